@@ -1,0 +1,32 @@
+# Zegarnik: `make test` installs the packages, builds and runs every test;
+# `make run` starts the program on the folder data/ of the checkout.
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build test bench asan tsan clean
+
+deps:
+	sh scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	cmake --build $(BUILD) --target run_benchmarks
+
+asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZEGARNIK_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug"
+
+tsan:
+	$(MAKE) test BUILD=build-tsan CMAKE_FLAGS="-DZEGARNIK_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug"
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,29 @@
+#pragma once
+// What the headless flows (download, clock, updates) may do to the main
+// window. The program's MainWindow implements it; tests record the calls.
+
+#include <QString>
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // Status bar part 0; the window keeps a copy that restoreStatusText brings back.
+    virtual void setStatusText(const QString &text) = 0;
+    virtual void restoreStatusText() = 0;
+    // Adds the text and a line end to messageBox and scrolls to the bottom.
+    virtual void appendMessage(const QString &text) = 0;
+    virtual void showProgress(bool visible) = 0;
+    virtual void setProgress(int percent) = 0;
+    // Enables or disables every working control, then redraws the bitmaps.
+    virtual void setControlsEnabled(bool enabled) = 0;
+
+    // deviceEventList rows while a download reads the recorder.
+    virtual void clearDeviceEventList() = 0;
+    virtual void addDeviceEventRow(const QString &label, const QString &time, const QString &detail) = 0;
+
+    // The end of a download: the month tree and both selectors rebuilt, the
+    // employee, card and report lists rebuilt, the day list emptied, and the
+    // newest month with events made the viewed month.
+    virtual void refreshAfterDownload() = 0;
+};

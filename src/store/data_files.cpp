@@ -1,0 +1,145 @@
+#include "store/data_files.h"
+
+#include "app/activity_log.h"
+#include "platform/atomic_file.h"
+#include "platform/prompter.h"
+#include "store/employees.h"
+#include "store/event_file.h"
+#include "store/text_codec.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qsizetype MaxLineBytes = 127;
+
+QByteArray readWholeFile(const QString &path, bool *opened)
+{
+    QFile file(path);
+    *opened = file.open(QIODevice::ReadOnly);
+    return *opened ? file.readAll() : QByteArray();
+}
+
+// A text from a file, cut to its slot in memory.
+QString slotText(QByteArrayView bytes, int slotLength)
+{
+    return fromWindows1250(bytes).left(slotLength);
+}
+
+// A text for a file: converted to the code page, at most 127 bytes.
+QByteArray fileText(const QString &text)
+{
+    return toWindows1250(text).left(MaxLineBytes);
+}
+
+} // namespace
+
+QList<QByteArray> readTextLines(const QByteArray &contents)
+{
+    QByteArray text = contents;
+    text.replace("\r\n", "\n");
+    QList<QByteArray> lines;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype newline = text.indexOf('\n', at);
+        const qsizetype lineEnd = newline < 0 ? text.size() : newline + 1;
+        const qsizetype length = std::min(lineEnd - at, MaxLineBytes);
+        lines.append(text.mid(at, length));
+        at += length;
+    }
+    return lines;
+}
+
+void parseUsersFile(Database &db, const QByteArray &contents, ActivityLog *log)
+{
+    const QList<QByteArray> lines = readTextLines(contents);
+    for (const QByteArray &line : lines) {
+        const qsizetype first = line.indexOf(';');
+        const qsizetype second = first < 0 ? -1 : line.indexOf(';', first + 1);
+        if (second < 0) {
+            if (log)
+                log->logCode(ActivityMalformedUserLine);
+            continue;
+        }
+        qsizetype extraEnd = line.size();
+        for (qsizetype i = second + 1; i < line.size(); ++i) {
+            if (line[i] == '$' || line[i] == '\n') {
+                extraEnd = i;
+                break;
+            }
+        }
+        UserRecord user;
+        user.rfid = slotText(QByteArrayView(line).first(first), CardSlotLength);
+        user.fullName = slotText(QByteArrayView(line).sliced(first + 1, second - first - 1), TextSlotLength);
+        user.extraId = slotText(QByteArrayView(line).sliced(second + 1, extraEnd - second - 1), TextSlotLength);
+        db.users.push_back(user);
+    }
+}
+
+QByteArray formatUsersFile(const Database &db)
+{
+    QByteArray file;
+    for (const UserRecord &user : db.users)
+        file += fileText(user.rfid) + ';' + fileText(user.fullName) + ';' + fileText(user.extraId) + "$\r\n";
+    return file;
+}
+
+CompanyInfo parseCompanyFile(const QByteArray &contents)
+{
+    CompanyInfo company;
+    QString *const lines[] = {&company.name, &company.street, &company.postcode,
+                              &company.town, &company.extra1, &company.extra2};
+    int n = 0;
+    for (const QByteArray &line : readTextLines(contents)) {
+        const qsizetype dollar = line.indexOf('$');
+        if (dollar < 0)
+            break;
+        if (n < 6)
+            *lines[n] = slotText(QByteArrayView(line).first(dollar), TextSlotLength);
+        ++n;
+    }
+    return company;
+}
+
+QByteArray formatCompanyFile(const CompanyInfo &company)
+{
+    QByteArray file;
+    for (const QString *line : {&company.name, &company.street, &company.postcode,
+                                &company.town, &company.extra1, &company.extra2})
+        file += fileText(*line) + "$\r\n";
+    return file;
+}
+
+void loadDataFiles(Database &db, const QString &dir, ActivityLog *log)
+{
+    db = Database();
+    db.workDir = dir;
+    bool opened = false;
+    const QByteArray users = readWholeFile(dir + QStringLiteral("/users.txt"), &opened);
+    if (opened) {
+        parseUsersFile(db, users, log);
+        sortUsers(db);
+    }
+    const QByteArray company = readWholeFile(dir + QStringLiteral("/company.txt"), &opened);
+    if (opened)
+        db.company = parseCompanyFile(company);
+    loadEvents(db, dir);
+}
+
+bool saveAll(const Database &db, Prompter &prompter, ActivityLog &log)
+{
+    bool failed = false;
+    if (!writeFileAtomically(db.workDir + QStringLiteral("/users.txt"), formatUsersFile(db)).isEmpty()) {
+        log.logCode(ActivityUsersWriteFailed);
+        prompter.warn(QStringLiteral("Błąd zapisu bazy użytkowników"), QStringLiteral("Błąd"));
+        failed = true;
+    }
+    if (!writeFileAtomically(db.workDir + QStringLiteral("/company.txt"), formatCompanyFile(db.company)).isEmpty()) {
+        log.logCode(ActivityCompanyWriteFailed);
+        prompter.warn(QStringLiteral("Błąd zapisu danych firmy"), QStringLiteral("Błąd"));
+        failed = true;
+    }
+    if (saveEvents(db, prompter))
+        failed = true;
+    return failed;
+}

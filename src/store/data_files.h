@@ -1,0 +1,32 @@
+#pragma once
+// users.txt and company.txt (Windows-1250, CR LF, every record ended by "$"),
+// and the order in which the three data files are read and written.
+
+#include "store/records.h"
+
+#include <QByteArray>
+#include <QList>
+
+class ActivityLog;
+class Prompter;
+
+// The lines of a file read in text mode: CR LF arrives as LF, and a line
+// longer than 127 bytes is read as two lines.
+QList<QByteArray> readTextLines(const QByteArray &contents);
+
+// Parse and format the two text files. parseUsersFile appends to db.users and
+// writes activity code 80 (when a log is given) for every malformed line.
+void parseUsersFile(Database &db, const QByteArray &contents, ActivityLog *log);
+QByteArray formatUsersFile(const Database &db);
+CompanyInfo parseCompanyFile(const QByteArray &contents);
+QByteArray formatCompanyFile(const CompanyInfo &company);
+
+// Empties the store, then reads users.txt (and sorts it), company.txt and
+// events.dat from dir, which becomes workDir. Missing files give empty tables.
+// Code-80 lines go to log when given (at start-up the previous run's log).
+void loadDataFiles(Database &db, const QString &dir, ActivityLog *log);
+
+// Writes users.txt, company.txt and events.dat into workDir, each atomically
+// and each whatever happened to the others; a failure shows its message and
+// leaves that file as it was. Returns true when any file failed.
+bool saveAll(const Database &db, Prompter &prompter, ActivityLog &log);
