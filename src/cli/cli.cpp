@@ -1,0 +1,76 @@
+#include "cli/cli.h"
+
+#include <QDir>
+
+namespace {
+
+QList<CliCommand> &commandTable()
+{
+    static QList<CliCommand> commands;
+    return commands;
+}
+
+void printHelp(QTextStream &out)
+{
+    out << "Użycie: zegarnik-cli [--dir KATALOG] POLECENIE [OPCJE]\n\n"
+           "Towarzysz programu Zegarnik działający bez okna.\n\n"
+           "Opcje ogólne:\n"
+           "  --dir KATALOG   katalog danych (users.txt, company.txt, events.dat);\n"
+           "                  domyślnie bieżący katalog\n"
+           "  --help          ta pomoc; \"zegarnik-cli POLECENIE --help\" opisuje polecenie\n\n"
+           "Polecenia:\n";
+    for (const CliCommand &command : commandTable())
+        out << "  " << QString::fromUtf8(command.name).leftJustified(12) << QString::fromUtf8(command.synopsis)
+            << '\n';
+    out.flush();
+}
+
+} // namespace
+
+bool registerCliCommand(const CliCommand &command)
+{
+    commandTable().append(command);
+    return true;
+}
+
+const QList<CliCommand> &cliCommands()
+{
+    return commandTable();
+}
+
+int cliFail(const CliContext &context, int status, const QString &message)
+{
+    context.err << "zegarnik-cli: " << message << '\n';
+    context.err.flush();
+    return status;
+}
+
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal)
+{
+    CliContext context{QDir::currentPath(), out, err, errIsTerminal};
+    QStringList args = arguments;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--help")) {
+            printHelp(out);
+            return CliOk;
+        }
+        if (option == QLatin1String("--dir")) {
+            if (args.isEmpty())
+                return cliFail(context, CliUsageError, QStringLiteral("opcja --dir wymaga katalogu"));
+            context.dataDir = QDir(args.takeFirst()).absolutePath();
+            continue;
+        }
+        return cliFail(context, CliUsageError, QStringLiteral("nieznana opcja: %1").arg(option));
+    }
+    if (args.isEmpty()) {
+        printHelp(err);
+        return CliUsageError;
+    }
+    const QString name = args.takeFirst();
+    for (const CliCommand &command : commandTable()) {
+        if (name == QLatin1String(command.name))
+            return command.run(context, args);
+    }
+    return cliFail(context, CliUsageError, QStringLiteral("nieznane polecenie: %1").arg(name));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// zegarnik-cli: the headless companion of the program. Each command lives in
+// a file of its own and registers itself with ZEGARNIK_CLI_COMMAND.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// Exit statuses shared by every command.
+enum CliStatus {
+    CliOk = 0,
+    CliUsageError = 1,  // unknown option, bad value, missing argument
+    CliDataError = 2,   // unknown card, unreadable or unwritable file
+    CliDeviceError = 3, // no recorder answers or the link failed
+};
+
+struct CliContext {
+    QString dataDir;          // --dir, default the current directory
+    QTextStream &out;         // standard output (UTF-8)
+    QTextStream &err;         // standard error (UTF-8)
+    bool errIsTerminal = false; // progress bars only on a terminal
+};
+
+using CliCommandFunction = int (*)(const CliContext &context, const QStringList &args);
+
+struct CliCommand {
+    const char *name;
+    const char *synopsis; // one line for `zegarnik-cli --help`
+    CliCommandFunction run;
+};
+
+bool registerCliCommand(const CliCommand &command);
+const QList<CliCommand> &cliCommands();
+
+// Parses the global options and runs one command; returns the exit status.
+// arguments excludes the program name.
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal);
+
+// One line on standard error, for commands.
+int cliFail(const CliContext &context, int status, const QString &message);
+
+#define ZEGARNIK_CLI_COMMAND(id, name, synopsis, function) \
+    static const bool id##Registered = registerCliCommand({name, synopsis, function})
