@@ -1,0 +1,213 @@
+// `zegarnik-cli report`: one report from a data directory, read as the
+// program reads it at start-up, written to a file as the report dialog's
+// buttons write it, or to standard output.
+
+#include "cli/cli.h"
+#include "reports/report_file.h"
+#include "store/data_files.h"
+#include "store/employees.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
+
+namespace {
+
+const char ReportHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] report --month RRRR-MM --kind single|selected|daily\n"
+      "                     --format txt|csv-excel|csv-plain\n"
+      "                     [--employee KARTA] [--select KARTA[,KARTA...]] [--company] [--output PLIK]\n"
+      "\n"
+      "Tworzy jeden raport z katalogu danych (users.txt, company.txt, events.dat), wczytanego\n"
+      "tak jak przy starcie programu. Pliki danych nie są zapisywane.\n"
+      "\n"
+      "  --month RRRR-MM     miesiąc raportu, np. 2024-03\n"
+      "  --kind RODZAJ       single   - ewidencja czasu pracy jednego pracownika (wymaga --employee)\n"
+      "                      selected - ewidencje wybranych pracowników w kolejności tabeli;\n"
+      "                                 pracownicy bez zdarzeń w miesiącu są pomijani\n"
+      "                      daily    - raport dzienny wszystkich pracowników\n"
+      "  --format FORMAT     txt       - plik tekstowy, jak przycisk \"Zapis txt\"\n"
+      "                      csv-excel - CSV zaczynający się znakiem BOM i cudzysłowem,\n"
+      "                                  jak przycisk \"Zapis csv (Excel)\"\n"
+      "                      csv-plain - CSV bez znacznika, jak przycisk \"Zapis csv (Open Office)\"\n"
+      "  --employee KARTA    karta pracownika z tabeli pracowników (tylko dla single)\n"
+      "  --select KARTY      karty pracowników oddzielone przecinkami (tylko dla selected);\n"
+      "                      domyślnie wszyscy pracownicy\n"
+      "  --company           dołącza dane firmy i separator; dotyczy tylko formatu txt\n"
+      "  --output PLIK       zapisuje plik bajt w bajt tak jak okno raportu (UTF-16 LE);\n"
+      "                      bez tej opcji dokument trafia na standardowe wyjście w UTF-8\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - raport gotowy, 1 - błąd wywołania (nieznana opcja, zły miesiąc,\n"
+      "brak --employee), 2 - błąd danych (nieznana karta, nieudany zapis pliku).\n";
+
+struct ReportArguments {
+    uint32_t year = 0;
+    uint32_t month = 0;
+    std::optional<ReportKind> kind;
+    std::optional<ReportFileFormat> format;
+    std::optional<QString> employee;
+    std::optional<QStringList> select;
+    bool company = false;
+    std::optional<QString> output;
+    bool help = false;
+};
+
+std::optional<ReportKind> kindFromName(const QString &name)
+{
+    if (name == u"single")
+        return ReportKind::Single;
+    if (name == u"selected")
+        return ReportKind::Selected;
+    if (name == u"daily")
+        return ReportKind::Daily;
+    return std::nullopt;
+}
+
+std::optional<ReportFileFormat> formatFromName(const QString &name)
+{
+    if (name == u"txt")
+        return ReportFileFormat::Text;
+    if (name == u"csv-excel")
+        return ReportFileFormat::SpreadsheetCsv;
+    if (name == u"csv-plain")
+        return ReportFileFormat::PlainCsv;
+    return std::nullopt;
+}
+
+// Returns an error message for a usage error, or empty.
+QString parseArguments(QStringList args, ReportArguments &parsed)
+{
+    static const QStringList valueOptions
+        = { QStringLiteral("--month"), QStringLiteral("--kind"), QStringLiteral("--format"),
+              QStringLiteral("--employee"), QStringLiteral("--select"), QStringLiteral("--output") };
+    while (!args.isEmpty()) {
+        QString option = args.takeFirst();
+        std::optional<QString> value;
+        const qsizetype equals = option.indexOf(u'=');
+        if (option.startsWith(u"--") && equals > 0) {
+            value = option.mid(equals + 1);
+            option.truncate(equals);
+        }
+        if (option == u"--help") {
+            parsed.help = true;
+            return {};
+        }
+        if (option == u"--company") {
+            if (value)
+                return QStringLiteral("opcja --company nie przyjmuje wartości");
+            parsed.company = true;
+            continue;
+        }
+        if (!valueOptions.contains(option))
+            return QStringLiteral("nieznana opcja: %1").arg(option);
+        if (!value) {
+            if (args.isEmpty())
+                return QStringLiteral("opcja %1 wymaga wartości").arg(option);
+            value = args.takeFirst();
+        }
+        if (option == u"--month") {
+            static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+            const QRegularExpressionMatch match = pattern.match(*value);
+            const uint32_t year = match.hasMatch() ? match.captured(1).toUInt() : 0;
+            const uint32_t month = match.hasMatch() ? match.captured(2).toUInt() : 0;
+            if (year == 0 || month < 1 || month > 12)
+                return QStringLiteral("zły miesiąc: %1 (oczekiwano RRRR-MM, np. 2024-03)").arg(*value);
+            parsed.year = year;
+            parsed.month = month;
+        } else if (option == u"--kind") {
+            parsed.kind = kindFromName(*value);
+            if (!parsed.kind)
+                return QStringLiteral("nieznany rodzaj raportu: %1 (single, selected lub daily)").arg(*value);
+        } else if (option == u"--format") {
+            parsed.format = formatFromName(*value);
+            if (!parsed.format)
+                return QStringLiteral("nieznany format: %1 (txt, csv-excel lub csv-plain)").arg(*value);
+        } else if (option == u"--employee") {
+            parsed.employee = *value;
+        } else if (option == u"--select") {
+            const QStringList cards = value->split(u',');
+            if (cards.contains(QString()))
+                return QStringLiteral("pusta karta na liście --select: %1").arg(*value);
+            parsed.select = cards;
+        } else {
+            parsed.output = *value;
+        }
+    }
+    if (parsed.month == 0)
+        return QStringLiteral("brak opcji --month");
+    if (!parsed.kind)
+        return QStringLiteral("brak opcji --kind");
+    if (!parsed.format)
+        return QStringLiteral("brak opcji --format");
+    if (*parsed.kind == ReportKind::Single && !parsed.employee)
+        return QStringLiteral("raport single wymaga opcji --employee");
+    if (*parsed.kind != ReportKind::Single && parsed.employee)
+        return QStringLiteral("opcja --employee dotyczy tylko raportu single");
+    if (*parsed.kind != ReportKind::Selected && parsed.select)
+        return QStringLiteral("opcja --select dotyczy tylko raportu selected");
+    return {};
+}
+
+int runReport(const CliContext &context, const QStringList &args)
+{
+    ReportArguments parsed;
+    const QString usageError = parseArguments(args, parsed);
+    if (!usageError.isEmpty())
+        return cliFail(context, CliUsageError, usageError);
+    if (parsed.help) {
+        context.out << QString::fromUtf8(ReportHelp);
+        context.out.flush();
+        return CliOk;
+    }
+    if (!QFileInfo(context.dataDir).isDir())
+        return cliFail(
+            context, CliDataError, QStringLiteral("brak katalogu danych: %1").arg(context.dataDir));
+
+    Database db;
+    loadDataFiles(db, context.dataDir, nullptr);
+
+    ReportRequest request;
+    request.year = parsed.year;
+    request.month = parsed.month;
+    request.selectedMode = *parsed.kind == ReportKind::Selected;
+    request.dailyMode = *parsed.kind == ReportKind::Daily;
+    ReportOptions options;
+    options.includeCompany = parsed.company;
+
+    if (parsed.employee) {
+        request.employeeIndex = findUserByCard(db, *parsed.employee);
+        if (request.employeeIndex >= db.userCount())
+            return cliFail(context, CliDataError, QStringLiteral("nieznana karta: %1").arg(*parsed.employee));
+    }
+    if (parsed.select) {
+        QSet<QString> ticked;
+        for (const QString &card : std::as_const(*parsed.select)) {
+            if (findUserByCard(db, card) >= db.userCount())
+                return cliFail(context, CliDataError, QStringLiteral("nieznana karta: %1").arg(card));
+            ticked.insert(card);
+        }
+        options.isRowChecked = [&db, ticked](uint32_t row) { return ticked.contains(db.users[row].rfid); };
+    }
+
+    ReportBuilder builder { db, request, {} };
+    buildReportFileText(builder, *parsed.format, options);
+
+    if (parsed.output) {
+        const QString reason = writeReportFile(*parsed.output, builder.reportText);
+        if (!reason.isEmpty())
+            return cliFail(context, CliDataError,
+                QStringLiteral("nie można zapisać pliku %1: %2").arg(*parsed.output, reason));
+        return CliOk;
+    }
+    context.out << builder.reportText;
+    context.out.flush();
+    return CliOk;
+}
+
+} // namespace
+
+ZEGARNIK_CLI_COMMAND(
+    report, "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport);

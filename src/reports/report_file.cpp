@@ -1,0 +1,43 @@
+#include "reports/report_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/prompter.h"
+
+#include <QtEndian>
+
+QString reportFileStart(ReportFileFormat format)
+{
+    if (format == ReportFileFormat::SpreadsheetCsv)
+        return QStringLiteral("\uFEFF\"");
+    return {};
+}
+
+void buildReportFileText(ReportBuilder &builder, ReportFileFormat format, const ReportOptions &options)
+{
+    if (format == ReportFileFormat::Text) {
+        buildReportText(builder, options);
+        return;
+    }
+    builder.reportText = reportFileStart(format);
+    buildReportCsv(builder, options);
+}
+
+QByteArray reportFileBytes(const QString &text)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+}
+
+QString writeReportFile(const QString &path, const QString &text)
+{
+    return writeFileAtomically(path, reportFileBytes(text));
+}
+
+bool saveReportText(const QString &path, const QString &text, Prompter &prompter)
+{
+    if (writeReportFile(path, text).isEmpty())
+        return false;
+    prompter.warn(QStringLiteral("save error"), QStringLiteral("error"));
+    return true;
+}
