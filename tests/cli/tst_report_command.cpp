@@ -1,0 +1,271 @@
+#include "cli/cli.h"
+#include "test_registry.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QString fixtureDir()
+{
+    return QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/reports/march2024");
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray goldenBytes(const QString &name)
+{
+    return readAll(QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/reports/golden/") + name);
+}
+
+QString goldenText(const QString &name)
+{
+    const QByteArray bytes = goldenBytes(name);
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes.constData(), text.size(), text.data());
+    return text;
+}
+
+QStringList words(const QString &line)
+{
+    return line.split(u' ', Qt::SkipEmptyParts);
+}
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun run(const QStringList &arguments)
+{
+    CliRun result;
+    {
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        result.status = runCli(arguments, out, err, false);
+    }
+    return result;
+}
+
+QStringList reportArgs(const QString &options)
+{
+    return QStringList { QStringLiteral("--dir"), fixtureDir(), QStringLiteral("report"),
+        QStringLiteral("--month"), QStringLiteral("2024-03") }
+    + words(options);
+}
+
+} // namespace
+
+class TestReportCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void outputFileIsTheDialogsFile_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("single txt") << QStringLiteral("--kind single --employee 00a1b2c3d4 --format txt")
+                                    << QStringLiteral("single.txt");
+        QTest::newRow("single csv-excel")
+            << QStringLiteral("--kind single --employee 00a1b2c3d4 --format csv-excel")
+            << QStringLiteral("single-excel.csv");
+        QTest::newRow("selected txt company") << QStringLiteral("--kind selected --format txt --company")
+                                              << QStringLiteral("selected-company.txt");
+        QTest::newRow("selected csv-plain")
+            << QStringLiteral("--kind selected --format csv-plain") << QStringLiteral("selected-plain.csv");
+        QTest::newRow("daily txt") << QStringLiteral("--kind daily --format=txt")
+                                   << QStringLiteral("daily.txt");
+        QTest::newRow("daily csv-excel, company ignored") << QStringLiteral(
+            "--company --kind daily --format csv-excel") << QStringLiteral("daily-excel.csv");
+    }
+    void outputFileIsTheDialogsFile()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, golden);
+        const QString path = dir.filePath(golden);
+        QFile::remove(path);
+        const CliRun result = run(reportArgs(options) + QStringList { QStringLiteral("--output"), path });
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(readAll(path), goldenBytes(golden));
+    }
+
+    void standardOutputIsUtf8()
+    {
+        CliRun result = run(reportArgs(QStringLiteral("--kind daily --format txt")));
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(result.out, goldenText(QStringLiteral("daily.txt")).toUtf8());
+
+        result = run(reportArgs(QStringLiteral("--kind single --employee 00a1b2c3d4 --format csv-excel")));
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(result.out, goldenText(QStringLiteral("single-excel.csv")).toUtf8());
+        QVERIFY(result.out.startsWith("\xEF\xBB\xBF\"Ewidencja czasu pracy,03.2024\r\n"));
+    }
+
+    void selectTicksTheListedEmployees()
+    {
+        // Each timesheet of the golden selected report ends with the separator.
+        const QString separator
+            = QStringLiteral("\r\n") + QString(63, u'-') + QStringLiteral("\r\n\r\n\r\n\r\n");
+        const QStringList sheets = goldenText(QStringLiteral("selected.txt")).split(separator);
+        QCOMPARE(sheets.size(), 5); // four timesheets and the empty rest
+        // Table order whatever the order of the list; Zając has only deleted events.
+        const CliRun result = run(reportArgs(
+            QStringLiteral("--kind selected --format txt --select 000000000e,000000000d,00a1b2c3d4")));
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(QString::fromUtf8(result.out), sheets[0] + separator + sheets[3] + separator);
+    }
+
+    void exitStatuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        const QString month = QStringLiteral("--month 2024-03 ");
+        const QString single = QStringLiteral("--kind single --format txt --employee 00a1b2c3d4");
+        auto report = [](const QString &options) { return reportArgs(QString()).mid(0, 3) + words(options); };
+        QTest::newRow("unknown option")
+            << report(month + single + QStringLiteral(" --colour")) << int(CliUsageError);
+        QTest::newRow("stray argument")
+            << report(month + single + QStringLiteral(" extra")) << int(CliUsageError);
+        for (const char *bad :
+            { "2024-13", "2024-00", "2024-3", "24-03", "marzec", "0000-05", "2024-03-01" }) {
+            QTest::addRow("bad month %s", bad)
+                << report(QStringLiteral("--month ") + QLatin1String(bad) + u' ' + single)
+                << int(CliUsageError);
+        }
+        QTest::newRow("no month") << report(single) << int(CliUsageError);
+        QTest::newRow("month without value")
+            << report(single + QStringLiteral(" --month")) << int(CliUsageError);
+        QTest::newRow("no kind") << report(month + QStringLiteral("--format txt")) << int(CliUsageError);
+        QTest::newRow("bad kind") << report(month + QStringLiteral("--kind weekly --format txt"))
+                                  << int(CliUsageError);
+        QTest::newRow("no format") << report(month + QStringLiteral("--kind daily")) << int(CliUsageError);
+        QTest::newRow("bad format") << report(month + QStringLiteral("--kind daily --format pdf"))
+                                    << int(CliUsageError);
+        QTest::newRow("single without employee")
+            << report(month + QStringLiteral("--kind single --format txt")) << int(CliUsageError);
+        QTest::newRow("daily with employee")
+            << report(month + QStringLiteral("--kind daily --format txt --employee 00a1b2c3d4"))
+            << int(CliUsageError);
+        QTest::newRow("daily with select")
+            << report(month + QStringLiteral("--kind daily --format txt --select 00a1b2c3d4"))
+            << int(CliUsageError);
+        QTest::newRow("empty card in select")
+            << report(month + QStringLiteral("--kind selected --format txt --select 00a1b2c3d4,"))
+            << int(CliUsageError);
+        QTest::newRow("unknown employee card")
+            << report(month + QStringLiteral("--kind single --format txt --employee ffffffffff"))
+            << int(CliDataError);
+        QTest::newRow("card in capitals is unknown")
+            << report(month + QStringLiteral("--kind single --format txt --employee 00A1B2C3D4"))
+            << int(CliDataError);
+        QTest::newRow("unknown card in select")
+            << report(month + QStringLiteral("--kind selected --format txt --select 00a1b2c3d4,0123456789"))
+            << int(CliDataError);
+        QTest::newRow("unwritable output") << report(month + single + QStringLiteral(" --output ")
+            + QDir::tempPath() + QStringLiteral("/zegarnik-no-such-dir/raport.txt"))
+                                           << int(CliDataError);
+        QTest::newRow("missing data directory")
+            << (QStringList { QStringLiteral("--dir"),
+                    QDir::tempPath() + QStringLiteral("/zegarnik-no-such-dir"), QStringLiteral("report") }
+                   + words(month + single))
+            << int(CliDataError);
+    }
+    void exitStatuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        const CliRun result = run(arguments);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, QByteArray());
+        // One Polish line on standard error.
+        QVERIFY2(result.err.startsWith("zegarnik-cli: "), result.err.constData());
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY(result.err.endsWith('\n'));
+    }
+
+    void helpDescribesEveryOption()
+    {
+        const CliRun result = run({ QStringLiteral("report"), QStringLiteral("--help") });
+        QCOMPARE(result.status, int(CliOk));
+        const QString help = QString::fromUtf8(result.out);
+        for (const char *option : { "--dir", "--month", "--kind", "--format", "--employee", "--select",
+                 "--company", "--output", "single", "selected", "daily", "txt", "csv-excel", "csv-plain" })
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+
+        const CliRun global = run({ QStringLiteral("--help") });
+        QCOMPARE(global.status, int(CliOk));
+        QVERIFY(global.out.contains("\n  report "));
+    }
+
+    void dataFilesAreOnlyRead()
+    {
+        QTemporaryDir data;
+        for (const char *name : { "users.txt", "company.txt", "events.dat" })
+            QVERIFY(
+                QFile::copy(fixtureDir() + u'/' + QLatin1String(name), data.filePath(QLatin1String(name))));
+        const QDateTime before = QFileInfo(data.filePath(QStringLiteral("events.dat"))).lastModified();
+        const CliRun result = run({ QStringLiteral("--dir"), data.path(), QStringLiteral("report"),
+            QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--kind"),
+            QStringLiteral("daily"), QStringLiteral("--format"), QStringLiteral("txt") });
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList {
+                QStringLiteral("company.txt"), QStringLiteral("events.dat"), QStringLiteral("users.txt") }));
+        for (const char *name : { "users.txt", "company.txt", "events.dat" })
+            QCOMPARE(readAll(data.filePath(QLatin1String(name))),
+                readAll(fixtureDir() + u'/' + QLatin1String(name)));
+        QCOMPARE(QFileInfo(data.filePath(QStringLiteral("events.dat"))).lastModified(), before);
+    }
+
+    void realExecutable()
+    {
+        const QString program
+            = QCoreApplication::applicationDirPath() + QStringLiteral("/../../src/cli/zegarnik-cli");
+        if (!QFileInfo::exists(program))
+            QSKIP("zegarnik-cli is not built beside the tests");
+        const QString path = dir.filePath(QStringLiteral("e2e.csv"));
+        QProcess process;
+        process.setWorkingDirectory(fixtureDir());
+        process.start(program,
+            { QStringLiteral("report"), QStringLiteral("--month"), QStringLiteral("2024-03"),
+                QStringLiteral("--kind"), QStringLiteral("selected"), QStringLiteral("--format"),
+                QStringLiteral("csv-excel"), QStringLiteral("--output"), path });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readAll(path), goldenBytes(QStringLiteral("selected-excel.csv")));
+
+        process.start(program,
+            { QStringLiteral("--dir"), fixtureDir(), QStringLiteral("report"), QStringLiteral("--month"),
+                QStringLiteral("2024-03"), QStringLiteral("--kind"), QStringLiteral("single"),
+                QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--employee"),
+                QStringLiteral("000000000b") });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardOutput().startsWith("Ewidencja czasu pracy - 03.2024\r\nLis L1\r\n"));
+
+        process.start(
+            program, { QStringLiteral("report"), QStringLiteral("--month"), QStringLiteral("2024-3") });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().startsWith("zegarnik-cli: zły miesiąc"));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+ZEGARNIK_TEST(TestReportCommand);
+#include "tst_report_command.moc"
