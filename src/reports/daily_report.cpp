@@ -4,6 +4,8 @@
 #include "store/cards.h"
 #include "store/employees.h"
 
+using namespace report_format;
+
 namespace {
 
 enum class Form { Text, Csv };

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <cstdint>
 
+namespace report_format {
+
 // "%d", or "%02d" with minDigits 2.
 inline void appendNumber(ReportBuilder &builder, uint64_t value, int minDigits = 1)
 {
@@ -37,3 +39,5 @@ inline void appendDate(ReportBuilder &builder, uint32_t day, uint32_t month, uin
     appendReportText(builder, u".");
     appendNumber(builder, year);
 }
+
+} // namespace report_format
