@@ -42,16 +42,7 @@ bool mergeLinear(Database &db, const uint8_t *b, uint32_t &newEventCount)
 {
     if (deviceRecordChecksum(b) != b[15])
         return true;
-    EventRecord event;
-    event.type = b[0];
-    event.second = b[1];
-    event.minute = b[2];
-    event.hour = b[3];
-    event.day = b[4];
-    event.month = b[5];
-    event.year = uint16_t(2000 + b[6]);
-    for (int i = 0; i < 8; ++i)
-        event.data[i] = b[7 + i];
+    EventRecord event = eventFromDeviceRecord(b);
     const int64_t index = findEventLinear(db, event);
     if (index >= 0) {
         db.monthSlot(event.year, event.month)->events[size_t(index)].origin = 2;

@@ -99,10 +99,8 @@ uint8_t deviceRecordChecksum(const uint8_t *record)
     return uint8_t(sum);
 }
 
-bool mergeDeviceRecord(Database &db, const uint8_t *b, uint32_t &newEventCount)
+EventRecord eventFromDeviceRecord(const uint8_t *b)
 {
-    if (deviceRecordChecksum(b) != b[15])
-        return true;
     EventRecord event;
     event.type = b[0];
     event.second = b[1];
@@ -113,7 +111,14 @@ bool mergeDeviceRecord(Database &db, const uint8_t *b, uint32_t &newEventCount)
     event.year = uint16_t(FirstYear + b[6]);
     for (int i = 0; i < 8; ++i)
         event.data[i] = b[7 + i];
+    return event;
+}
 
+bool mergeDeviceRecord(Database &db, const uint8_t *record, uint32_t &newEventCount)
+{
+    if (deviceRecordChecksum(record) != record[15])
+        return true;
+    EventRecord event = eventFromDeviceRecord(record);
     const int64_t index = findEvent(db, event);
     if (index >= 0) {
         db.monthSlot(event.year, event.month)->events[size_t(index)].origin = 2;

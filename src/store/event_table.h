@@ -28,6 +28,10 @@ int64_t findEventLinear(const Database &db, const EventRecord &event);
 // The 0xAA-seeded checksum of a recorder record over bytes 0..14.
 uint8_t deviceRecordChecksum(const uint8_t *record);
 
+// A recorder record as an event: type, second, minute, hour, day, month,
+// year - 2000, then the eight data bytes; origin 0.
+EventRecord eventFromDeviceRecord(const uint8_t *record);
+
 // Merges one 16-byte recorder record. Returns true (failed) when the checksum
 // is wrong. A known event gets origin 2; a new one origin 1, is inserted, and
 // counts in newEventCount (even when its date keeps it out of the table).
