@@ -1,0 +1,31 @@
+// The program: the data directory is the working directory at start.
+
+#include "platform/clock.h"
+#include "platform/instance_guard.h"
+#include "platform/launcher.h"
+#include "platform/qt_timers.h"
+#include "ui/application.h"
+#include "ui/message_box_prompter.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char **argv)
+{
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zegarnik"));
+    // The window's end runs the shutdown sequence, which quits.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::unique_ptr<InstanceGuard> guard = createLockFileGuard();
+    MessageBoxPrompter prompter;
+    QtTimers timers;
+    const std::unique_ptr<Launcher> launcher = createDesktopLauncher();
+
+    Application app(QDir::currentPath(), { *guard, prompter, timers, *launcher, systemClock() });
+    timers.onTick = [&app](int id) { app.timerTick(id); };
+    app.onQuit = [] { QCoreApplication::exit(0); };
+    if (!app.start())
+        return 0;
+    return QApplication::exec();
+}

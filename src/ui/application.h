@@ -1,0 +1,64 @@
+#pragma once
+// The program from start-up to shutdown: the single-instance guard, the
+// Database loaded from the data directory, the main window, the activity log,
+// the timers, and the shutdown sequence that saves everything.
+
+#include "app/app_state.h"
+#include "store/records.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ActivityLog;
+class Clock;
+class Dispatcher;
+class InstanceGuard;
+class Launcher;
+class MainWindow;
+class Prompter;
+class Timers;
+
+class Application final : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        InstanceGuard &guard;
+        Prompter &prompter;
+        Timers &timers;
+        Launcher &launcher;
+        const Clock &clock;
+    };
+    // dataDir is fixed here, as an absolute path: nothing later depends on
+    // the process's current directory.
+    Application(const QString &dataDir, const Services &services);
+    ~Application() override;
+
+    // False when another program runs (the warning has been shown).
+    bool start();
+    // The shutdown sequence; runs once, also when the window is closed.
+    void shutdown();
+    // Called at the end of the shutdown sequence (the program quits here).
+    std::function<void()> onQuit;
+
+    // The timers' ticks enter here.
+    void timerTick(int id);
+
+    const QString &dataDir() const { return m_dataDir; }
+    Database *database() const { return m_db.get(); }
+    MainWindow *window() const { return m_window.get(); }
+    Dispatcher *dispatcher() const { return m_dispatcher.get(); }
+    ActivityLog *log() const { return m_log.get(); }
+    AppState &state() { return m_state; }
+
+private:
+    QString m_dataDir;
+    Services m_services;
+    AppState m_state;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<ActivityLog> m_log;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Dispatcher> m_dispatcher;
+    bool m_running = false;
+};

@@ -1,0 +1,135 @@
+#pragma once
+// The one fixed-size main window: four tabs whose controls are all direct
+// children at fixed positions, the message box and the status bar. Other code
+// writes into it through the MainView operations.
+
+#include "platform/main_view.h"
+#include "store/records.h"
+#include "ui/bitmap_widgets.h"
+#include "ui/list_control.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QStatusBar;
+class QTreeWidget;
+
+struct TooltipControl {
+    QWidget *control = nullptr;
+    QString text; // kept so that the tool can be registered again
+};
+
+// Push buttons carry their command id (100..118, in creation order) here.
+int commandId(const QWidget *button);
+
+class MainWindow final : public QWidget, public MainView {
+    Q_OBJECT
+public:
+    // db must outlive the window; dataDir holds the optional picture files.
+    MainWindow(Database &db, const QString &dataDir);
+
+    // MainView; safe to call from worker threads.
+    void setStatusText(const QString &text) override;
+    void restoreStatusText() override;
+    void appendMessage(const QString &text) override;
+    void showProgress(bool visible) override;
+    void setProgress(int percent) override;
+    void setControlsEnabled(bool enabled) override;
+    void clearDeviceEventList() override;
+    void addDeviceEventRow(const QString &label, const QString &time, const QString &detail) override;
+    void refreshAfterDownload() override;
+
+    void showCompanyData();
+    void refreshTooltip(TooltipControl &tip);
+    void setTooltipText(TooltipControl &tip, const QString &text);
+    // Shows exactly the controls of one tab, with the tab's extra steps.
+    void showTab(int index);
+    // Repaints every control that carries pictures.
+    void redrawAllBitmaps();
+    // The two optional picture files on the report buttons (a modal dialog
+    // of this window opened or closed).
+    void drawPictureFiles();
+
+    QString statusText() const { return m_statusText; }
+    QString messageText() const { return m_messageText; }
+    QList<QWidget *> tabControls(int index) const;
+    QList<QWidget *> workingControls() const;
+    QList<TooltipControl *> tooltips();
+
+    BitmapButton *removeEmployeeButton;
+    BitmapButton *addEmployeeButton;
+    BitmapButton *helpButton;
+    BitmapButton *checkAllButton;
+    BitmapButton *uncheckAllButton;
+    BitmapButton *selectedReportButton;
+    BitmapButton *employeeReportButton;
+    BitmapButton *dailyReportButton;
+    BitmapButton *addLeaveButton;
+    BitmapButton *addEventButton;
+    BitmapButton *deleteEventButton;
+    BitmapButton *downloadButton;
+    BitmapButton *imageUpdateButton;
+    BitmapButton *onlineUpdateButton;
+    BitmapButton *editCompanyButton;
+    BitmapButton *connectButton;
+    BitmapButton *disconnectButton;
+    BitmapButton *syncClockButton;
+    BitmapButton *undoButton;
+    QLabel *reportMonthLabel;
+    QLabel *cardListLabel;
+    QLabel *employeeLabel;
+    QLabel *dayListLabel;
+    QLabel *monthPickLabel;
+    QLabel *deviceEventsLabel;
+    QStatusBar *statusBar;
+    QProgressBar *progressBar;
+    QPlainTextEdit *messageBox;
+    ListControl deviceEventList;
+    QTreeWidget *monthTree;
+    ListControl cardList;
+    ListControl reportList;
+    ListControl employeeList;
+    ListControl dayList;
+    QGroupBox *companyGroup;
+    QGroupBox *deviceGroup;
+    BitmapTabWidget *tabs;
+    int selectedTab = 0;
+    QComboBox *yearCombo;
+    QComboBox *monthCombo;
+    QPlainTextEdit *companyView;
+    // Bitmap 3000, beside the report buttons on the reports tab.
+    PictureWidget *reportPicture;
+    TooltipControl monthTreeTip;
+    TooltipControl reportListTip;
+    TooltipControl cardListTip;
+    TooltipControl deviceEventListTip;
+    TooltipControl employeeListTip;
+    TooltipControl dayListTip;
+    TooltipControl statusBarTip;
+    TooltipControl messageBoxTip;
+
+signals:
+    void closeRequested();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void setupLists();
+    void createTooltips();
+    void installRowColours();
+    BitmapButton *createButton(const char *name, const QString &text, const QRect &geometry);
+
+    Database &m_db;
+    QString m_dataDir;
+    int m_nextButtonId = 100;
+    QLabel *m_statusLabel = nullptr;
+    QString m_statusText;
+    QString m_messageText;
+};

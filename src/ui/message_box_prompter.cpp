@@ -1,0 +1,55 @@
+#include "ui/message_box_prompter.h"
+
+#include "ui/gui_thread.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+std::unique_ptr<QMessageBox> createMessageBox(const Prompt &prompt)
+{
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(prompt.caption);
+    box->setText(prompt.text);
+    switch (prompt.icon) {
+    case PromptIcon::None:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    case PromptIcon::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case PromptIcon::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case PromptIcon::Error:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case PromptIcon::Question:
+        box->setIcon(QMessageBox::Question);
+        break;
+    }
+    if (prompt.buttons == PromptButtons::YesNo) {
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
+        box->button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
+    }
+    // Boxes have no owner; a system-modal box blocks every window of the program.
+    box->setWindowModality(Qt::ApplicationModal);
+    if (prompt.systemModal || prompt.topMost)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box;
+}
+
+PromptAnswer MessageBoxPrompter::show(const Prompt &prompt)
+{
+    PromptAnswer answer = PromptAnswer::Ok;
+    runOnGuiThread(qApp, [&] {
+        const std::unique_ptr<QMessageBox> box = createMessageBox(prompt);
+        const int result = box->exec();
+        if (prompt.buttons == PromptButtons::YesNo)
+            answer = result == QMessageBox::Yes ? PromptAnswer::Yes : PromptAnswer::No;
+    });
+    return answer;
+}

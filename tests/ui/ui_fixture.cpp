@@ -1,0 +1,64 @@
+#include "ui_fixture.h"
+
+#include "store/cards.h"
+#include "store/data_files.h"
+#include "store/event_file.h"
+#include "ui/main_window.h"
+
+#include <QFile>
+
+EventRecord cardEvent(
+    uint8_t type, int year, int month, int day, int hour, int minute, int second, const QString &card)
+{
+    EventRecord event;
+    event.type = type;
+    event.year = uint16_t(year);
+    event.month = uint8_t(month);
+    event.day = uint8_t(day);
+    event.hour = uint8_t(hour);
+    event.minute = uint8_t(minute);
+    event.second = uint8_t(second);
+    event.setCard(textToCard(card));
+    return event;
+}
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+} // namespace
+
+void writeDataFiles(const Database &db, const QString &dir)
+{
+    writeFile(dir + QStringLiteral("/users.txt"), formatUsersFile(db));
+    writeFile(dir + QStringLiteral("/company.txt"), formatCompanyFile(db.company));
+    writeFile(dir + QStringLiteral("/events.dat"), encodeEventFile(db));
+}
+
+UiFixture::UiFixture()
+{
+    timers.onTick = [this](int id) {
+        if (app)
+            app->timerTick(id);
+    };
+}
+
+bool UiFixture::start()
+{
+    app = std::make_unique<Application>(
+        dir.path(), Application::Services { guard, prompter, timers, launcher, clock });
+    return app->start();
+}
+
+MainWindow &UiFixture::window() const
+{
+    return *app->window();
+}
+
+Database &UiFixture::db() const
+{
+    return *app->database();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A running program for GUI tests: a temporary data directory, the test
+// doubles of every seam, and helpers to build data files.
+
+#include "fixed_clock.h"
+#include "manual_timers.h"
+#include "platform/instance_guard.h"
+#include "platform/launcher.h"
+#include "recording_prompter.h"
+#include "store/records.h"
+#include "ui/application.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class TestGuard final : public InstanceGuard {
+public:
+    bool taken = false; // held by another program
+    bool held = false;
+    bool tryAcquire() override
+    {
+        held = !taken;
+        return held;
+    }
+    void release() override { held = false; }
+};
+
+class RecordingLauncher final : public Launcher {
+public:
+    bool succeed = true;
+    QStringList opened;
+    bool openFile(const QString &path) override
+    {
+        opened.append(path);
+        return succeed;
+    }
+};
+
+EventRecord cardEvent(
+    uint8_t type, int year, int month, int day, int hour, int minute, int second, const QString &card);
+
+// Writes users.txt, company.txt and events.dat of db into dir.
+void writeDataFiles(const Database &db, const QString &dir);
+
+struct UiFixture {
+    QTemporaryDir dir;
+    TestGuard guard;
+    RecordingPrompter prompter;
+    ManualTimers timers;
+    RecordingLauncher launcher;
+    FixedClock clock;
+    std::unique_ptr<Application> app;
+
+    UiFixture();
+    // Starts the program on the data directory (whatever the test put there).
+    bool start();
+    MainWindow &window() const;
+    Database &db() const;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
