@@ -1,11 +1,12 @@
 # Zegarnik: `make test` installs the packages, builds and runs every test;
-# `make run` starts the program on the folder data/ of the checkout.
+# `make run` starts the program on the folder data/ of the checkout;
+# `make demo` starts it on a fresh copy of the demo data (resources/demo).
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test bench asan tsan clean
+.PHONY: deps configure build test bench run demo asan tsan clean
 
 deps:
 	sh scripts/install-deps.sh
@@ -18,6 +19,15 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	mkdir -p data
+	cd data && $(abspath $(BUILD))/src/ui/zegarnik
+
+demo: build
+	rm -rf $(BUILD)/demo-data
+	cp -r resources/demo $(BUILD)/demo-data
+	cd $(BUILD)/demo-data && $(abspath $(BUILD))/src/ui/zegarnik
 
 bench: build
 	cmake --build $(BUILD) --target run_benchmarks

@@ -262,45 +262,44 @@ void MainWindow::setupLists()
 
 void MainWindow::installRowColours()
 {
+    for (ListControl *list : { &employeeList, &cardList, &reportList, &deviceEventList, &dayList }) {
+        list->widget->setItemDelegate(new RowColourDelegate(
+            [this, list](int row, int column) { return cellColours(*list, row, column); }, this));
+    }
+}
+
+std::optional<CellColours> MainWindow::cellColours(const ListControl &list, int row, int column) const
+{
     using namespace RowColour;
     const CellColours highlighted { Black, Highlight };
     const CellColours plain { Black, White };
-
-    employeeList.widget->setItemDelegate(new RowColourDelegate(
-        [this, highlighted](int row, int) -> std::optional<CellColours> {
-            if (row == employeeList.selectedRow)
-                return highlighted;
-            return std::nullopt;
-        },
-        this));
-    for (ListControl *list : { &cardList, &reportList }) {
-        list->widget->setItemDelegate(new RowColourDelegate(
-            [list, highlighted, plain](int row, int) -> std::optional<CellColours> {
-                if (list->selectedRow < 0)
-                    return std::nullopt;
-                return row == list->selectedRow ? highlighted : plain;
-            },
-            this));
+    if (&list == &employeeList) {
+        if (row == employeeList.selectedRow)
+            return highlighted;
+        return std::nullopt;
     }
-    deviceEventList.widget->setItemDelegate(new RowColourDelegate(
-        [this, highlighted, plain](int row, int) -> std::optional<CellColours> {
-            if (cardList.selectedRow < 0)
-                return std::nullopt;
-            return textToCard(rowValueCard(deviceEventList, row)) == m_db.selectedCard ? highlighted : plain;
-        },
-        this));
-    dayList.widget->setItemDelegate(new RowColourDelegate(
-        [this, highlighted](int row, int column) -> std::optional<CellColours> {
-            if (row == dayList.selectedRow)
-                return highlighted;
-            if (column != 1 && column != 2)
-                return std::nullopt;
-            const int index = column == 1 ? rowEntryIndex(dayList, row) : rowExitIndex(dayList, row);
-            const EventRecord *event
-                = index < 0 ? nullptr : eventAt(m_db, EventPosition { m_db.viewYear, m_db.viewMonth, index });
-            return CellColours { event ? originColour(event->origin) : RowColour::Black, QColor() };
-        },
-        this));
+    if (&list == &cardList || &list == &reportList) {
+        if (list.selectedRow < 0)
+            return std::nullopt;
+        return row == list.selectedRow ? highlighted : plain;
+    }
+    if (&list == &deviceEventList) {
+        if (cardList.selectedRow < 0)
+            return std::nullopt;
+        return textToCard(rowValueCard(deviceEventList, row)) == m_db.selectedCard ? highlighted : plain;
+    }
+    if (&list == &dayList) {
+        if (row == dayList.selectedRow)
+            return highlighted;
+        if (column != 1 && column != 2)
+            return std::nullopt;
+        // A row without an exit has no event to take a colour from: black.
+        const int index = column == 1 ? rowEntryIndex(dayList, row) : rowExitIndex(dayList, row);
+        const EventRecord *event
+            = index < 0 ? nullptr : eventAt(m_db, EventPosition { m_db.viewYear, m_db.viewMonth, index });
+        return CellColours { event ? originColour(event->origin) : Black, QColor() };
+    }
+    return std::nullopt;
 }
 
 void MainWindow::createTooltips()

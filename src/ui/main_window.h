@@ -7,6 +7,7 @@
 #include "store/records.h"
 #include "ui/bitmap_widgets.h"
 #include "ui/list_control.h"
+#include "ui/row_colours.h"
 
 #include <QWidget>
 
@@ -53,6 +54,9 @@ public:
     // The two optional picture files on the report buttons (a modal dialog
     // of this window opened or closed).
     void drawPictureFiles();
+
+    // The colours of one cell while it is drawn; nothing: drawn as usual.
+    std::optional<CellColours> cellColours(const ListControl &list, int row, int column) const;
 
     QString statusText() const { return m_statusText; }
     QString messageText() const { return m_messageText; }

@@ -1,0 +1,218 @@
+// Start-up and shutdown: the single-instance refusal, the timers, the log,
+// the data files written into the start-up directory whatever happens to the
+// current directory meanwhile.
+
+#include "app/app_state.h"
+#include "app/timer_periods.h"
+#include "store/event_table.h"
+#include "store/event_types.h"
+#include "test_registry.h"
+#include "ui/main_window.h"
+#include "ui_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void secondInstanceIsRefused()
+    {
+        UiFixture f;
+        f.guard.taken = true;
+        QVERIFY(!f.start());
+        QCOMPARE(f.prompter.prompts().size(), 1);
+        const Prompt prompt = f.prompter.prompts().first();
+        QCOMPARE(prompt.text, QStringLiteral("Aplikacja Zegarnik jest już uruchomiona!"));
+        QCOMPARE(prompt.caption, QStringLiteral("Uwaga!"));
+        QCOMPARE(prompt.icon, PromptIcon::Warning);
+        QVERIFY(prompt.systemModal);
+        QCOMPARE(f.app->window(), nullptr);
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("Log"))));
+        f.app->shutdown(); // nothing to shut down
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("users.txt"))));
+    }
+
+    void startWithNoFilesCreatesThemAtShutdown()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.guard.held);
+        QCOMPARE(f.window().employeeList.rowCount, 0);
+        f.app->shutdown();
+        QCOMPARE(readFile(f.path(QStringLiteral("users.txt"))), QByteArray());
+        QCOMPARE(
+            readFile(f.path(QStringLiteral("company.txt"))), QByteArray("$\r\n$\r\n$\r\n$\r\n$\r\n$\r\n"));
+        QCOMPARE(readFile(f.path(QStringLiteral("events.dat"))), QByteArray());
+        QVERIFY(f.prompter.prompts().isEmpty());
+        QVERIFY(!f.guard.held);
+        QCOMPARE(f.app->window(), nullptr);
+    }
+
+    void dataDirectoryIsFixedAtStartUp()
+    {
+        UiFixture f;
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.dir.path()));
+        f.app = std::make_unique<Application>(QStringLiteral("."),
+            Application::Services { f.guard, f.prompter, f.timers, f.launcher, f.clock });
+        QVERIFY(f.app->start());
+        QVERIFY(QDir::setCurrent(elsewhere.path())); // as a file dialog might
+        f.app->shutdown();
+        QDir::setCurrent(before);
+        QVERIFY(QFile::exists(f.path(QStringLiteral("events.dat"))));
+        QVERIFY(QFile::exists(f.path(QStringLiteral("Log/log1.txt"))));
+        QVERIFY(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    void logRotatesAndRecordsStartAndEnd()
+    {
+        UiFixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("Log"));
+        writeFile(f.path(QStringLiteral("Log/log1.txt")), "previous run\r\n");
+        writeFile(
+            f.path(QStringLiteral("users.txt")), "0000000001;bad line$\r\n0000000002;Nowak Jan;K-1$\r\n");
+        QVERIFY(f.start());
+        f.app->shutdown();
+        // The malformed line was logged before the rotation, so into the previous run's file.
+        QCOMPARE(readFile(f.path(QStringLiteral("Log/log2.txt"))),
+            QByteArray("previous run\r\n05.12.2026 9:05:07 - 0x50\r\n"));
+        QCOMPARE(readFile(f.path(QStringLiteral("Log/log1.txt"))),
+            QByteArray("05.12.2026 9:05:07 - 0x00\r\n05.12.2026 9:05:07 - 0x01\r\n"));
+    }
+
+    void startUpFillsTheWindowAndArmsTheTimers()
+    {
+        UiFixture f;
+        Database db;
+        addOrUpdate(db);
+        writeDataFiles(db, f.dir.path());
+        QVERIFY(f.start());
+        MainWindow &w = f.window();
+        QCOMPARE(w.reportList.rowCount, 1);
+        QCOMPARE(w.employeeList.rowCount, 1);
+        QVERIFY(w.reportList.widget->isVisibleTo(&w));
+        QCOMPARE(w.monthTree->currentItem()->text(0), QStringLiteral("Marzec"));
+        QCOMPARE(f.db().treeYear, 2024u);
+        QCOMPARE(f.db().treeMonth, 3u);
+        QCOMPARE(w.monthCombo->count(), 12);
+        QCOMPARE(w.yearCombo->count(), 1);
+        QCOMPARE(w.cardList.rowCount, 1);
+        QCOMPARE(f.timers.period(TooltipTimer), 1000);
+        QCOMPARE(f.timers.period(HintTimer), 3000);
+        QCOMPARE(f.timers.period(DeviceSearchTimer), 500);
+        QVERIFY(!f.timers.isArmed(CardPollTimer));
+        // With no recorder code yet the device search stops after its first tick.
+        f.timers.advance(500);
+        QVERIFY(!f.timers.isArmed(DeviceSearchTimer));
+    }
+
+    void hintsCycleEveryThreeSeconds()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        MainWindow &w = f.window();
+        QStringList shown;
+        for (int tick = 0; tick < 5; ++tick) {
+            f.timers.advance(HintPeriodMs - 1);
+            const QString before = w.dayList.widget->toolTip();
+            f.timers.advance(1);
+            QVERIFY(w.dayList.widget->toolTip() != before || tick == 0);
+            shown.append(w.dayList.widget->toolTip());
+        }
+        QCOMPARE(shown,
+            (QStringList { QStringLiteral("Dwukrotne kliknięcie wywołuje edycję zdarzenia"),
+                QStringLiteral("Kolor czerwony - zdarzenie tylko w bazie lokalnej"),
+                QStringLiteral("Kolor zielony - zdarzenie tylko w bazie urządzenia"),
+                QStringLiteral("Kolor czarny - zdarzenie w obu bazach"),
+                QStringLiteral("Dwukrotne kliknięcie wywołuje edycję zdarzenia") }));
+        QCOMPARE(f.app->state().hintIndex, 1);
+        QCOMPARE(w.dayListTip.text, shown.last());
+    }
+
+    void tooltipTimerRestoresTheKeptTexts()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        MainWindow &w = f.window();
+        w.monthTree->setToolTip(QString());
+        w.messageBox->setToolTip(QString());
+        f.timers.advance(TooltipPeriodMs);
+        QCOMPARE(w.monthTree->toolTip(), QStringLiteral("Wybór miesiąca do raportu"));
+        QCOMPARE(w.messageBox->toolTip(), QStringLiteral("W tym obszarze wyświetlane są komunikaty"));
+    }
+
+    void shutdownDeletesUpdateLeftoversAndKillsTheTimers()
+    {
+        UiFixture f;
+        for (const char *name : { "version.cnf", "app.img", "firmware.bin" })
+            writeFile(f.path(QLatin1String(name)), "x");
+        QVERIFY(f.start());
+        f.timers.arm(CardPollTimer, CardPollPeriodMs);
+        f.app->shutdown();
+        for (const char *name : { "version.cnf", "app.img", "firmware.bin" })
+            QVERIFY(!QFile::exists(f.path(QLatin1String(name))));
+        QVERIFY(!f.timers.isArmed(CardPollTimer));
+        QVERIFY(!f.timers.isArmed(TooltipTimer));
+    }
+
+    void closingTheWindowRunsTheShutdownOnce()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        int quits = 0;
+        f.app->onQuit = [&quits] { ++quits; };
+        f.window().close();
+        QTRY_COMPARE(quits, 1);
+        QCOMPARE(f.app->window(), nullptr);
+        QVERIFY(QFile::exists(f.path(QStringLiteral("events.dat"))));
+        f.app.reset();
+        QCOMPARE(quits, 1);
+    }
+
+    void failedSaveAtShutdownIsReported()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        // A directory where the file should be makes its write fail.
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("users.txt")));
+        f.app->shutdown();
+        QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd zapisu bazy użytkowników") });
+        QVERIFY(QFile::exists(f.path(QStringLiteral("company.txt"))));
+        QVERIFY(readFile(f.path(QStringLiteral("Log/log1.txt"))).contains("0x52"));
+    }
+
+private:
+    static void addOrUpdate(Database &db);
+};
+
+void TestApplication::addOrUpdate(Database &db)
+{
+    db.users.push_back({ QStringLiteral("K-1"), QStringLiteral("Nowak Jan"), QStringLiteral("0000000001") });
+    insertEvent(db, cardEvent(CardEvent, 2024, 3, 1, 8, 0, 0, QStringLiteral("0000000001")));
+    insertEvent(db, cardEvent(CardEvent, 2024, 1, 1, 8, 0, 0, QStringLiteral("0000000001")));
+}
+
+ZEGARNIK_TEST(TestApplication);
+#include "tst_application.moc"
