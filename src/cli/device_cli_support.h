@@ -1,0 +1,42 @@
+#pragma once
+// What the device commands show: the window's message lines on standard
+// output, message boxes and a progress bar on standard error.
+
+#include "cli/cli.h"
+#include "platform/main_view.h"
+#include "platform/prompter.h"
+
+class CliMainView final : public MainView {
+public:
+    explicit CliMainView(const CliContext &context)
+        : m_context(context)
+    {
+    }
+    void setStatusText(const QString &) override {}
+    void restoreStatusText() override {}
+    void appendMessage(const QString &text) override;
+    void showProgress(bool visible) override;
+    void setProgress(int percent) override;
+    void setControlsEnabled(bool) override {}
+    void clearDeviceEventList() override {}
+    void addDeviceEventRow(const QString &, const QString &, const QString &) override {}
+    void refreshAfterDownload() override {}
+
+private:
+    const CliContext &m_context;
+    bool m_progressShown = false;
+    int m_lastPercent = -1;
+};
+
+// Boxes become lines on standard error; a question is answered No, as nobody is there to answer.
+class CliPrompter final : public Prompter {
+public:
+    explicit CliPrompter(const CliContext &context)
+        : m_context(context)
+    {
+    }
+    PromptAnswer show(const Prompt &prompt) override;
+
+private:
+    const CliContext &m_context;
+};

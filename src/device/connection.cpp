@@ -1,0 +1,44 @@
+#include "device/connection.h"
+
+#include "device/device_link.h"
+#include "device/recorder_map.h"
+#include "device/registers.h"
+#include "platform/main_view.h"
+
+std::unique_ptr<HidDevice> openRecorderDevice(HidPort &port)
+{
+    for (const uint16_t product : RecorderProductIds) {
+        if (auto device = port.open(RecorderVendorId, product))
+            return device;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<DeviceLink> openDeviceLink(HidPort &port)
+{
+    auto link = std::make_shared<DeviceLink>(openRecorderDevice(port));
+    if (!link->device)
+        return link;
+    link->productString = link->device->productString();
+    uint8_t version[2] = {};
+    if (!queryVersion(*link, version)) {
+        link->firmwareMajor = version[0];
+        link->firmwareMinor = version[1];
+    }
+    return link;
+}
+
+QString connectedStatusText(const DeviceLink &link)
+{
+    if (link.firmwareMajor == BootloaderMarker)
+        return QStringLiteral("Połączony - tryb bootloader");
+    return QStringLiteral("Połączony - wersja oprogramowania urządzenia: %1.%2")
+        .arg(link.firmwareMajor)
+        .arg(link.firmwareMinor);
+}
+
+void disconnectRecorder(DeviceLink &link, MainView &view)
+{
+    link.device.reset();
+    view.setStatusText(QStringLiteral("Rozłączony"));
+}

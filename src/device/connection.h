@@ -1,0 +1,25 @@
+#pragma once
+// Opening the recorder's HID device and closing it again, as the program and
+// the command-line tool both do it.
+
+#include <QString>
+#include <memory>
+
+class DeviceLink;
+class HidDevice;
+class HidPort;
+class MainView;
+
+// Product 4 first, then 165 .. 173; the first that opens. Null when none does.
+std::unique_ptr<HidDevice> openRecorderDevice(HidPort &port);
+
+// A new link with the device opened, its product string read and the version
+// asked for. The link's device is null when no recorder opened. When the
+// version cannot be read the link keeps 0.0 rather than undefined bytes.
+std::shared_ptr<DeviceLink> openDeviceLink(HidPort &port);
+
+// "Połączony - tryb bootloader" or "Połączony - wersja oprogramowania urządzenia: %i.%i".
+QString connectedStatusText(const DeviceLink &link);
+
+// Closes the device and shows "Rozłączony"; the caller clears connectedLink.
+void disconnectRecorder(DeviceLink &link, MainView &view);

@@ -1,0 +1,151 @@
+#include "device/download.h"
+
+#include "app/activity_log.h"
+#include "app/app_state.h"
+#include "device/connection.h"
+#include "device/device_link.h"
+#include "device/device_record.h"
+#include "device/recorder_map.h"
+#include "platform/main_view.h"
+#include "platform/prompter.h"
+#include "platform/timers.h"
+#include "store/event_table.h"
+#include "store/records.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Chunk = std::array<uint8_t, DownloadChunkSize + 1>; // readMemory adds one byte
+
+constexpr uint32_t LastSlotAddress = EventAreaSize - DeviceRecordSize;
+
+bool allEmpty(const uint8_t *bytes, int n)
+{
+    return std::all_of(bytes, bytes + n, [](uint8_t b) { return b == 0xFF; });
+}
+
+// Asks again for a refused chunk; a refused reply is never decoded.
+LinkResult readChunk(DeviceLink &link, uint32_t address, int n, uint8_t *out)
+{
+    LinkResult result = LinkResult::Refused;
+    for (int attempt = 0; attempt <= DownloadChunkRetries && result == LinkResult::Refused; ++attempt)
+        result = readMemory(link, address, n, out);
+    return result;
+}
+
+QString countText(uint32_t count, uint32_t newEvents)
+{
+    return QStringLiteral("Liczba pobranych zdarzeń: %1, w tym %2 nowe").arg(count).arg(newEvents);
+}
+
+// The newest year and its highest month become the viewed month.
+void viewNewestMonth(Database &db)
+{
+    if (db.years.empty())
+        return;
+    db.viewYear = db.yearEnd() - 1;
+    db.viewMonth = db.years.back().monthCount();
+}
+
+} // namespace
+
+uint32_t countRecordsAtEnd(uint32_t endAddress, const uint8_t *previousChunk)
+{
+    uint32_t count = endAddress / DeviceRecordSize;
+    if (endAddress == 0)
+        return count;
+    if (allEmpty(previousChunk + 16, 16))
+        return count - 2;
+    if (allEmpty(previousChunk + 32, 16))
+        return count - 1;
+    return count;
+}
+
+DownloadResult downloadEvents(DownloadContext &c)
+{
+    DownloadResult result;
+    std::shared_ptr<DeviceLink> link;
+    c.onGuiThread([&] {
+        c.state.newEventCount = 0;
+        link = c.state.connectedLink;
+        if (!link) {
+            c.prompter.show({QStringLiteral("Nie połączony"), QStringLiteral("Błąd"), PromptIcon::Error});
+            return;
+        }
+        c.view.setControlsEnabled(false);
+        c.log.logCode(ActivityDownloadStarted);
+        c.view.appendMessage(QStringLiteral("Rozpoczęcie pobierania zdarzeń. Proszę czekać..."));
+        c.view.clearDeviceEventList();
+        c.view.showProgress(true);
+        if (c.timers)
+            c.timers->kill(CardPollTimer);
+    });
+    if (!link)
+        return result;
+
+    const auto readError = [&] {
+        c.log.logCode(ActivityDownloadReadError);
+        c.onGuiThread([&] {
+            c.prompter.show({QStringLiteral("Błąd odczytu!"), QStringLiteral("Błąd"), PromptIcon::Warning,
+                             PromptButtons::Ok, true});
+            if (c.state.connectedLink) {
+                disconnectRecorder(*c.state.connectedLink, c.view);
+                c.state.connectedLink.reset();
+            }
+            c.view.showProgress(false);
+            c.view.setControlsEnabled(true);
+            result.outcome = DownloadOutcome::ReadError;
+            result.newEventCount = c.state.newEventCount;
+        });
+        return result;
+    };
+
+    Chunk chunk;
+    Chunk previous;
+    chunk.fill(0xFF);
+    uint32_t address = 0;
+    uint32_t count = 0;
+    for (;;) {
+        const int percent = int((address / DeviceRecordSize) * 100 / 65536);
+        previous = chunk;
+        if (readChunk(*link, address, DownloadChunkSize, chunk.data()) != LinkResult::Ok)
+            return readError();
+        c.onGuiThread([&] {
+            c.view.setProgress(percent);
+            for (int offset = 0; offset < DownloadChunkSize; offset += DeviceRecordSize)
+                decodeDeviceRecord(c.db, c.state.newEventCount, c.view, chunk.data(), offset);
+        });
+        if (allEmpty(chunk.data(), DownloadChunkSize)) {
+            count = countRecordsAtEnd(address, previous.data());
+            break;
+        }
+        address += DownloadChunkSize;
+        if (EventAreaSize - address > uint32_t(DownloadChunkSize))
+            continue;
+        // The memory is full up to its last slot, which no chunk covers.
+        previous = chunk;
+        if (readChunk(*link, LastSlotAddress, DeviceRecordSize, chunk.data()) != LinkResult::Ok)
+            return readError();
+        c.onGuiThread([&] { decodeDeviceRecord(c.db, c.state.newEventCount, c.view, chunk.data(), 0); });
+        count = allEmpty(chunk.data(), DeviceRecordSize) ? countRecordsAtEnd(LastSlotAddress, previous.data())
+                                                            : EventAreaSize / DeviceRecordSize;
+        break;
+    }
+
+    c.onGuiThread([&] {
+        c.view.showProgress(false);
+        viewNewestMonth(c.db);
+        c.view.refreshAfterDownload();
+        c.log.logCode(ActivityDownloadFinished);
+        c.view.appendMessage(countText(count, c.state.newEventCount));
+        c.view.setControlsEnabled(true);
+        if (c.timers)
+            c.timers->arm(CardPollTimer, 1000);
+        result.outcome = DownloadOutcome::Finished;
+        result.recordCount = count;
+        result.newEventCount = c.state.newEventCount;
+    });
+    return result;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Copies the recorder's whole event memory into the event table: 48-byte
+// chunks from address 0, every record merged and listed, until the first
+// empty chunk or the end of the memory.
+
+#include "device/gui_call.h"
+
+#include <cstdint>
+
+class ActivityLog;
+class MainView;
+class Prompter;
+class Timers;
+struct AppState;
+struct Database;
+
+constexpr int DownloadChunkSize = 48;
+// A refused chunk is asked for again this many times before the download
+// gives up as if the recorder had gone.
+constexpr int DownloadChunkRetries = 3;
+
+struct DownloadContext {
+    Database &db;
+    AppState &state; // connectedLink, newEventCount
+    MainView &view;
+    Prompter &prompter;
+    ActivityLog &log;
+    Timers *timers = nullptr; // the card poll is stopped while the download talks to the recorder
+    GuiCall onGuiThread = directGuiCall();
+};
+
+enum class DownloadOutcome { NotConnected, Finished, ReadError };
+
+struct DownloadResult {
+    DownloadOutcome outcome = DownloadOutcome::NotConnected;
+    uint32_t recordCount = 0; // records the recorder holds (Finished only)
+    uint32_t newEventCount = 0;
+};
+
+// May run on a worker thread: it touches the recorder itself and everything
+// else only through context.onGuiThread.
+DownloadResult downloadEvents(DownloadContext &context);
+
+// The number of records when the empty chunk was met at endAddress, given the
+// chunk read before it.
+uint32_t countRecordsAtEnd(uint32_t endAddress, const uint8_t *previousChunk);

@@ -1,0 +1,18 @@
+#pragma once
+// Sets the recorder's clock to the PC's local time.
+
+#include <QDateTime>
+#include <array>
+#include <cstdint>
+
+class Clock;
+class DeviceLink;
+class MainView;
+
+// second, minute, hour, day, month, year byte: the low byte of the year plus
+// 0x30, which is year - 2000 for 2000 .. 2255.
+std::array<uint8_t, 6> clockBlock(const QDateTime &at);
+
+// Shows "Nowa data: ..." before anything is sent, so also when sending fails.
+// Returns true (failed) when the stage or the commit was not Ok.
+bool setRecorderClock(DeviceLink &link, const Clock &clock, MainView &view);
