@@ -1,0 +1,94 @@
+#include "device/download.h"
+#include "download_fixture.h"
+#include "store/event_table.h"
+#include "test_registry.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+// Forwards to a RecordingMainView and counts calls made off the GUI thread.
+class GuiThreadOnlyView final : public MainView {
+public:
+    explicit GuiThreadOnlyView(MainView &inner)
+        : m_inner(inner)
+    {
+    }
+    std::atomic<int> offThreadCalls{0};
+
+    void setStatusText(const QString &text) override { check(), m_inner.setStatusText(text); }
+    void restoreStatusText() override { check(), m_inner.restoreStatusText(); }
+    void appendMessage(const QString &text) override { check(), m_inner.appendMessage(text); }
+    void showProgress(bool visible) override { check(), m_inner.showProgress(visible); }
+    void setProgress(int percent) override { check(), m_inner.setProgress(percent); }
+    void setControlsEnabled(bool enabled) override { check(), m_inner.setControlsEnabled(enabled); }
+    void clearDeviceEventList() override { check(), m_inner.clearDeviceEventList(); }
+    void addDeviceEventRow(const QString &a, const QString &b, const QString &c) override
+    {
+        check(), m_inner.addDeviceEventRow(a, b, c);
+    }
+    void refreshAfterDownload() override { check(), m_inner.refreshAfterDownload(); }
+
+private:
+    void check()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThreadCalls;
+    }
+    MainView &m_inner;
+};
+
+} // namespace
+
+// The program runs the download on a worker thread and hops to the GUI
+// thread for the table and the window; run under ThreadSanitizer this shows
+// that nothing else is shared.
+class TestDownloadThread : public QObject {
+    Q_OBJECT
+private slots:
+    void downloadOnAWorkerThread_data()
+    {
+        QTest::addColumn<bool>("unplug");
+        QTest::newRow("finished") << false;
+        QTest::newRow("recorder pulled out") << true;
+    }
+    void downloadOnAWorkerThread()
+    {
+        QFETCH(bool, unplug);
+        DownloadFixture f;
+        f.recorder.fillWithCardEvents(600, QDateTime(QDate(2024, 3, 11), QTime(7, 0)));
+        f.connect();
+        if (unplug)
+            f.recorder.faults.disconnectAfter = f.recorder.exchangeCount() + 100;
+        GuiThreadOnlyView view(f.view);
+        QObject guiObject;
+        DownloadContext context{f.db, f.state, view, f.prompter, f.log, &f.timers,
+                                [&](const std::function<void()> &work) {
+                                    QMetaObject::invokeMethod(&guiObject, work, Qt::BlockingQueuedConnection);
+                                }};
+        DownloadResult result;
+        std::unique_ptr<QThread> worker(QThread::create([&] { result = downloadEvents(context); }));
+        QSignalSpy finished(worker.get(), &QThread::finished);
+        worker->start();
+        QVERIFY(finished.wait(20000));
+        worker->wait();
+
+        QCOMPARE(view.offThreadCalls.load(), 0);
+        QCOMPARE(result.outcome, unplug ? DownloadOutcome::ReadError : DownloadOutcome::Finished);
+        const int expected = unplug ? 300 : 600;
+        QCOMPARE(int(result.newEventCount), expected);
+        QCOMPARE(f.view.rows().size(), expected);
+        int inTable = 0;
+        forEachEvent(f.db, [&](const EventRecord &) { ++inTable; });
+        QCOMPARE(inTable, expected);
+        QCOMPARE(bool(f.state.connectedLink), !unplug);
+        QCOMPARE(f.timers.isArmed(CardPollTimer), !unplug);
+    }
+};
+
+ZEGARNIK_TEST(TestDownloadThread);
+#include "tst_download_thread.moc"
