@@ -36,8 +36,8 @@ void CliMainView::setProgress(int percent)
         return;
     m_lastPercent = percent;
     const int filled = qBound(0, percent, 100) * BarWidth / 100;
-    m_context.err << '\r' << '[' << QString(filled, QLatin1Char('#')) << QString(BarWidth - filled, QLatin1Char(' '))
-                  << "] " << percent << '%';
+    m_context.err << '\r' << '[' << QString(filled, QLatin1Char('#'))
+                  << QString(BarWidth - filled, QLatin1Char(' ')) << "] " << percent << '%';
     m_context.err.flush();
 }
 

@@ -10,17 +10,16 @@ class CliMainView final : public MainView {
 public:
     explicit CliMainView(const CliContext &context)
         : m_context(context)
-    {
-    }
-    void setStatusText(const QString &) override {}
-    void restoreStatusText() override {}
+    { }
+    void setStatusText(const QString &) override { }
+    void restoreStatusText() override { }
     void appendMessage(const QString &text) override;
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
-    void setControlsEnabled(bool) override {}
-    void clearDeviceEventList() override {}
-    void addDeviceEventRow(const QString &, const QString &, const QString &) override {}
-    void refreshAfterDownload() override {}
+    void setControlsEnabled(bool) override { }
+    void clearDeviceEventList() override { }
+    void addDeviceEventRow(const QString &, const QString &, const QString &) override { }
+    void refreshAfterDownload() override { }
 
 private:
     const CliContext &m_context;
@@ -33,8 +32,7 @@ class CliPrompter final : public Prompter {
 public:
     explicit CliPrompter(const CliContext &context)
         : m_context(context)
-    {
-    }
+    { }
     PromptAnswer show(const Prompt &prompt) override;
 
 private:

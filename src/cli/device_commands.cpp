@@ -70,7 +70,7 @@ int runDownload(const CliContext &context, const QStringList &args)
     state.connectedLink = openRecorder();
     CliMainView view(context);
     CliPrompter prompter(context);
-    DownloadContext download{db, state, view, prompter, log};
+    DownloadContext download { db, state, view, prompter, log };
     const DownloadResult result = downloadEvents(download);
     if (result.outcome == DownloadOutcome::NotConnected)
         return CliDeviceError;
@@ -119,7 +119,7 @@ int runInfo(const CliContext &context, const QStringList &args)
 
 } // namespace
 
-ZEGARNIK_CLI_COMMAND(download, "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat",
-                     runDownload);
+ZEGARNIK_CLI_COMMAND(
+    download, "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat", runDownload);
 ZEGARNIK_CLI_COMMAND(setClock, "set-clock", "ustawia zegar rejestratora na czas lokalny", runSetClock);
 ZEGARNIK_CLI_COMMAND(info, "info", "nazwa produktu i wersja oprogramowania rejestratora", runInfo);

@@ -44,7 +44,7 @@ LinkResult stageData(DeviceLink &link, const uint8_t *data, int n)
     if (!link.device)
         return LinkResult::NoDevice;
     Q_ASSERT(n >= 1 && n <= MaxStageBytes);
-    OutputReport report{};
+    OutputReport report {};
     report[1] = StageFrame;
     report[2] = uint8_t(n + 2);
     std::memcpy(report.data() + 3, data, size_t(n));
@@ -56,7 +56,7 @@ LinkResult commitAddress(DeviceLink &link, uint32_t address)
 {
     if (!link.device)
         return LinkResult::NoDevice;
-    OutputReport report{};
+    OutputReport report {};
     report[1] = CommitFrame;
     report[2] = 6;
     putAddress(report, address);
@@ -69,7 +69,7 @@ LinkResult readMemory(DeviceLink &link, uint32_t address, int n, uint8_t *out)
     if (!link.device)
         return LinkResult::NoDevice;
     Q_ASSERT(n >= 1 && n <= MaxReadBytes);
-    OutputReport report{};
+    OutputReport report {};
     report[1] = ReadFrame;
     report[2] = 7;
     putAddress(report, address);

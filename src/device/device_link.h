@@ -12,7 +12,7 @@
 enum class LinkResult : uint8_t {
     Ok = 0,
     NoDevice = 1, // nothing open, a short write, a failed read or no reply in time
-    Refused = 2,  // a status other than ReplyPending and ReplyAck
+    Refused = 2, // a status other than ReplyPending and ReplyAck
 };
 
 class DeviceLink {
@@ -20,8 +20,7 @@ public:
     DeviceLink() = default;
     explicit DeviceLink(std::unique_ptr<HidDevice> openedDevice)
         : device(std::move(openedDevice))
-    {
-    }
+    { }
 
     // Null when the open failed: every operation is then NoDevice without I/O.
     std::unique_ptr<HidDevice> device;

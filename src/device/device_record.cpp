@@ -21,7 +21,7 @@ DeviceEventRecord DeviceEventRecord::fromBytes(const uint8_t *bytes)
 
 std::array<uint8_t, 16> DeviceEventRecord::toBytes() const
 {
-    std::array<uint8_t, 16> bytes{type, second, minute, hour, day, month, year};
+    std::array<uint8_t, 16> bytes { type, second, minute, hour, day, month, year };
     std::copy(data.begin(), data.end(), bytes.begin() + 7);
     bytes[15] = checksum;
     return bytes;
@@ -36,7 +36,8 @@ namespace {
 
 QString stamp(int hour, int minute, int second, int day, int month, int yearByte)
 {
-    return QString::asprintf("%02d:%02d:%02d %02d-%02d-%d", hour, minute, second, day, month, 2000 + yearByte);
+    return QString::asprintf(
+        "%02d:%02d:%02d %02d-%02d-%d", hour, minute, second, day, month, 2000 + yearByte);
 }
 
 // DateChange, SummerTime and WinterTime carry the other clock reading of the change.
@@ -54,8 +55,8 @@ std::optional<DeviceEventRow> deviceEventRow(const DeviceEventRecord &r)
     switch (r.type) {
     case CardEvent:
         row.label = QStringLiteral("RFID card");
-        row.detail = QString::asprintf("%02x%02x%02x%02x%02x", r.data[0], r.data[1], r.data[2], r.data[3],
-                                       r.data[4]);
+        row.detail = QString::asprintf(
+            "%02x%02x%02x%02x%02x", r.data[0], r.data[1], r.data[2], r.data[3], r.data[4]);
         break;
     case DateChange:
         row.label = QStringLiteral("Zmiana daty");
@@ -82,7 +83,8 @@ std::optional<DeviceEventRow> deviceEventRow(const DeviceEventRecord &r)
     return row;
 }
 
-void decodeDeviceRecord(Database &db, uint32_t &newEventCount, MainView &view, const uint8_t *chunk, int offset)
+void decodeDeviceRecord(
+    Database &db, uint32_t &newEventCount, MainView &view, const uint8_t *chunk, int offset)
 {
     const uint8_t *bytes = chunk + offset;
     mergeDeviceRecord(db, bytes, newEventCount);

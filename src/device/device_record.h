@@ -19,7 +19,7 @@ struct DeviceEventRecord {
     uint8_t day = 0;
     uint8_t month = 0;
     uint8_t year = 0; // year - 2000
-    std::array<uint8_t, 8> data{};
+    std::array<uint8_t, 8> data {};
     uint8_t checksum = 0;
 
     static DeviceEventRecord fromBytes(const uint8_t *bytes);
@@ -40,5 +40,5 @@ std::optional<DeviceEventRow> deviceEventRow(const DeviceEventRecord &record);
 // Merges the record at offset (0, 16 or 32) of a downloaded chunk into the
 // event table and appends its row, if it has one. A record with a wrong
 // checksum changes nothing in the table but still shows its row.
-void decodeDeviceRecord(Database &db, uint32_t &newEventCount, MainView &view, const uint8_t *chunk,
-                        int offset);
+void decodeDeviceRecord(
+    Database &db, uint32_t &newEventCount, MainView &view, const uint8_t *chunk, int offset);

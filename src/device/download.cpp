@@ -71,7 +71,7 @@ DownloadResult downloadEvents(DownloadContext &c)
         c.state.newEventCount = 0;
         link = c.state.connectedLink;
         if (!link) {
-            c.prompter.show({QStringLiteral("Nie połączony"), QStringLiteral("Błąd"), PromptIcon::Error});
+            c.prompter.show({ QStringLiteral("Nie połączony"), QStringLiteral("Błąd"), PromptIcon::Error });
             return;
         }
         c.view.setControlsEnabled(false);
@@ -88,8 +88,8 @@ DownloadResult downloadEvents(DownloadContext &c)
     const auto readError = [&] {
         c.log.logCode(ActivityDownloadReadError);
         c.onGuiThread([&] {
-            c.prompter.show({QStringLiteral("Błąd odczytu!"), QStringLiteral("Błąd"), PromptIcon::Warning,
-                             PromptButtons::Ok, true});
+            c.prompter.show({ QStringLiteral("Błąd odczytu!"), QStringLiteral("Błąd"), PromptIcon::Warning,
+                PromptButtons::Ok, true });
             if (c.state.connectedLink) {
                 disconnectRecorder(*c.state.connectedLink, c.view);
                 c.state.connectedLink.reset();
@@ -130,7 +130,7 @@ DownloadResult downloadEvents(DownloadContext &c)
             return readError();
         c.onGuiThread([&] { decodeDeviceRecord(c.db, c.state.newEventCount, c.view, chunk.data(), 0); });
         count = allEmpty(chunk.data(), DeviceRecordSize) ? countRecordsAtEnd(LastSlotAddress, previous.data())
-                                                            : EventAreaSize / DeviceRecordSize;
+                                                         : EventAreaSize / DeviceRecordSize;
         break;
     }
 

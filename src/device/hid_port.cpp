@@ -13,8 +13,7 @@ class ForwardingPort final : public HidPort {
 public:
     explicit ForwardingPort(HidPort *target)
         : m_target(target)
-    {
-    }
+    { }
     std::unique_ptr<HidDevice> open(uint16_t vendorId, uint16_t productId) override
     {
         return m_target->open(vendorId, productId);

@@ -8,8 +8,7 @@ class HidapiDevice final : public HidDevice {
 public:
     explicit HidapiDevice(hid_device *handle)
         : m_handle(handle)
-    {
-    }
+    { }
     ~HidapiDevice() override { hid_close(m_handle); }
 
     QString productString() override

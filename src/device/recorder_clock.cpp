@@ -9,8 +9,8 @@ std::array<uint8_t, 6> clockBlock(const QDateTime &at)
 {
     const QDate d = at.date();
     const QTime t = at.time();
-    return {uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()),
-            uint8_t(d.day()),    uint8_t(d.month()),  uint8_t((d.year() & 0xFF) + 0x30)};
+    return { uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()), uint8_t(d.day()),
+        uint8_t(d.month()), uint8_t((d.year() & 0xFF) + 0x30) };
 }
 
 bool setRecorderClock(DeviceLink &link, const Clock &clock, MainView &view)
@@ -18,8 +18,8 @@ bool setRecorderClock(DeviceLink &link, const Clock &clock, MainView &view)
     const QDateTime now = clock.now();
     const QDate d = now.date();
     const QTime t = now.time();
-    view.appendMessage(QString::asprintf("Nowa data: %d-%d-%d %d:%02d:%02d", d.year(), d.month(), d.day(),
-                                         t.hour(), t.minute(), t.second()));
+    view.appendMessage(QString::asprintf(
+        "Nowa data: %d-%d-%d %d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()));
     const std::array<uint8_t, 6> block = clockBlock(now);
     if (stageData(link, block.data(), int(block.size())) != LinkResult::Ok)
         return true;

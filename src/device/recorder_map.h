@@ -7,10 +7,10 @@
 
 constexpr uint16_t RecorderVendorId = 0x1FC9;
 // An open tries the first id, then the others in order; the first that opens is used.
-constexpr std::array<uint16_t, 10> RecorderProductIds{4, 165, 166, 167, 168, 169, 170, 171, 172, 173};
+constexpr std::array<uint16_t, 10> RecorderProductIds { 4, 165, 166, 167, 168, 169, 170, 171, 172, 173 };
 
 constexpr int OutputReportSize = 65; // report id 0x00 and 64 payload bytes
-constexpr int InputReportSize = 64;  // report id removed
+constexpr int InputReportSize = 64; // report id removed
 constexpr int MaxStageBytes = 62;
 constexpr int MaxReadBytes = 63;
 

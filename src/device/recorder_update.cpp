@@ -26,7 +26,7 @@ BlockResult writeBlock(DeviceLink &link, const QByteArray &block, uint32_t addre
 
 void showFileError(RecorderUpdateContext &c, const QString &text)
 {
-    c.onGuiThread([&] { c.prompter.show({text, QStringLiteral("Błąd"), PromptIcon::Error}); });
+    c.onGuiThread([&] { c.prompter.show({ text, QStringLiteral("Błąd"), PromptIcon::Error }); });
 }
 
 void startProgress(RecorderUpdateContext &c, const QString &text)

@@ -42,6 +42,6 @@ bool startDriveMode(DeviceLink &link)
 
 bool announceFirmwareChange(DeviceLink &link, uint8_t newMinor)
 {
-    const uint8_t values[3] = {1, link.firmwareMinor, newMinor};
+    const uint8_t values[3] = { 1, link.firmwareMinor, newMinor };
     return writeRegister(link, FirmwareChangeRegister, values, 3);
 }

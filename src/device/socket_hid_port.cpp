@@ -15,7 +15,7 @@ namespace {
 // Waits for a datagram; true when one is ready, false on time-out or error.
 bool waitReadable(int fd, int timeoutMs)
 {
-    pollfd p{fd, POLLIN, 0};
+    pollfd p { fd, POLLIN, 0 };
     for (;;) {
         const int ready = ::poll(&p, 1, timeoutMs);
         if (ready < 0 && errno == EINTR)
@@ -29,8 +29,7 @@ public:
     SocketHidDevice(int fd, QString product)
         : m_fd(fd)
         , m_product(std::move(product))
-    {
-    }
+    { }
     ~SocketHidDevice() override { ::close(m_fd); }
 
     QString productString() override { return m_product; }
@@ -43,7 +42,7 @@ public:
 
     int read(uint8_t *buffer, int size, int timeoutMs) override
     {
-        pollfd p{m_fd, POLLIN, 0};
+        pollfd p { m_fd, POLLIN, 0 };
         int ready;
         do
             ready = ::poll(&p, 1, timeoutMs);
@@ -71,8 +70,7 @@ private:
 SocketHidPort::SocketHidPort(const QString &folder, int helloTimeoutMs)
     : m_folder(folder)
     , m_helloTimeoutMs(helloTimeoutMs)
-{
-}
+{ }
 
 QString SocketHidPort::socketPath(const QString &folder)
 {
@@ -82,7 +80,7 @@ QString SocketHidPort::socketPath(const QString &folder)
 std::unique_ptr<HidDevice> SocketHidPort::open(uint16_t vendorId, uint16_t productId)
 {
     const QByteArray path = socketPath(m_folder).toLocal8Bit();
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (size_t(path.size()) >= sizeof address.sun_path)
         return nullptr;

@@ -46,25 +46,27 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("folder gniazda i dysku (drive)"));
     const QCommandLineOption events(QStringLiteral("events"), QStringLiteral("liczba zdarzeń w pamięci (20)"),
-                                    QStringLiteral("N"), QStringLiteral("20"));
-    const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("dzień pierwszego zdarzenia (2024-03-11)"),
-                                   QStringLiteral("RRRR-MM-DD"), QStringLiteral("2024-03-11"));
+        QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption start(QStringLiteral("start"),
+        QStringLiteral("dzień pierwszego zdarzenia (2024-03-11)"), QStringLiteral("RRRR-MM-DD"),
+        QStringLiteral("2024-03-11"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("wersja oprogramowania (1.5)"),
-                                     QStringLiteral("GŁÓWNA.PODRZĘDNA"), QStringLiteral("1.5"));
-    const QCommandLineOption bootloader(QStringLiteral("bootloader"), QStringLiteral("rejestrator w bootloaderze"));
-    const QCommandLineOption productId(QStringLiteral("product-id"), QStringLiteral("identyfikator produktu (4)"),
-                                       QStringLiteral("ID"), QStringLiteral("4"));
-    const QCommandLineOption productString(QStringLiteral("product-string"), QStringLiteral("nazwa produktu"),
-                                           QStringLiteral("TEKST"));
-    const QCommandLineOption disconnectAfter(QStringLiteral("disconnect-after"),
-                                             QStringLiteral("odłączenie po N wymianach"), QStringLiteral("N"));
+        QStringLiteral("GŁÓWNA.PODRZĘDNA"), QStringLiteral("1.5"));
+    const QCommandLineOption bootloader(
+        QStringLiteral("bootloader"), QStringLiteral("rejestrator w bootloaderze"));
+    const QCommandLineOption productId(QStringLiteral("product-id"),
+        QStringLiteral("identyfikator produktu (4)"), QStringLiteral("ID"), QStringLiteral("4"));
+    const QCommandLineOption productString(
+        QStringLiteral("product-string"), QStringLiteral("nazwa produktu"), QStringLiteral("TEKST"));
+    const QCommandLineOption disconnectAfter(
+        QStringLiteral("disconnect-after"), QStringLiteral("odłączenie po N wymianach"), QStringLiteral("N"));
     const QCommandLineOption stopAfter(QStringLiteral("stop-answering-after"),
-                                       QStringLiteral("brak odpowiedzi po N wymianach"), QStringLiteral("N"));
+        QStringLiteral("brak odpowiedzi po N wymianach"), QStringLiteral("N"));
     const QCommandLineOption pending(QStringLiteral("pending"),
-                                     QStringLiteral("N raportów ze statusem 0x00 przed każdą odpowiedzią"),
-                                     QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({events, start, version, bootloader, productId, productString, disconnectAfter, stopAfter,
-                       pending});
+        QStringLiteral("N raportów ze statusem 0x00 przed każdą odpowiedzią"), QStringLiteral("N"),
+        QStringLiteral("0"));
+    parser.addOptions({ events, start, version, bootloader, productId, productString, disconnectAfter,
+        stopAfter, pending });
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("podaj jeden FOLDER"));
@@ -110,8 +112,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("nie można utworzyć %1/drive").arg(folder));
     QFile readme(folder + QStringLiteral("/drive/readme"));
     if (!readme.exists()) {
-        if (!readme.open(QIODevice::WriteOnly)
-            || readme.write("Symulowany dysk rejestratora.\r\n") < 0)
+        if (!readme.open(QIODevice::WriteOnly) || readme.write("Symulowany dysk rejestratora.\r\n") < 0)
             return fail(QStringLiteral("nie można zapisać %1").arg(readme.fileName()));
         readme.close();
     }

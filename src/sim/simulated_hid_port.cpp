@@ -12,8 +12,7 @@ public:
     explicit SimulatedHidDevice(SimulatedRecorder &recorder)
         : m_recorder(recorder)
         , m_bootCount(recorder.bootCount())
-    {
-    }
+    { }
 
     QString productString() override { return m_recorder.productString; }
 
@@ -50,7 +49,7 @@ private:
 
 std::unique_ptr<HidDevice> SimulatedHidPort::open(uint16_t vendorId, uint16_t productId)
 {
-    openAttempts.append({vendorId, productId});
+    openAttempts.append({ vendorId, productId });
     for (SimulatedRecorder *recorder : m_recorders) {
         if (recorder->vendorId == vendorId && recorder->productId == productId && !recorder->unplugged())
             return std::make_unique<SimulatedHidDevice>(*recorder);

@@ -19,8 +19,8 @@ std::array<uint8_t, 8> readingData(const QDateTime &other)
 {
     const QDate d = other.date();
     const QTime t = other.time();
-    return {uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()), uint8_t(d.day()),
-            uint8_t(d.month()),  uint8_t(d.year() - 2000)};
+    return { uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()), uint8_t(d.day()),
+        uint8_t(d.month()), uint8_t(d.year() - 2000) };
 }
 
 } // namespace
@@ -30,20 +30,15 @@ SimulatedRecorder::SimulatedRecorder()
     , eventMemory(qsizetype(EventAreaSize), char(0xFF))
     , image(qsizetype(ImageSize), char(0xFF))
     , firmware(qsizetype(MaxFirmwareSize), char(0xFF))
-{
-}
+{ }
 
-DeviceRecordBytes SimulatedRecorder::makeRecord(uint8_t type, const QDateTime &at, const std::array<uint8_t, 8> &data)
+DeviceRecordBytes SimulatedRecorder::makeRecord(
+    uint8_t type, const QDateTime &at, const std::array<uint8_t, 8> &data)
 {
     const QDate d = at.date();
     const QTime t = at.time();
-    DeviceRecordBytes record{type,
-                             uint8_t(t.second()),
-                             uint8_t(t.minute()),
-                             uint8_t(t.hour()),
-                             uint8_t(d.day()),
-                             uint8_t(d.month()),
-                             uint8_t(d.year() - 2000)};
+    DeviceRecordBytes record { type, uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()),
+        uint8_t(d.day()), uint8_t(d.month()), uint8_t(d.year() - 2000) };
     std::copy(data.begin(), data.end(), record.begin() + 7);
     record[15] = deviceRecordChecksum(record.data());
     return record;
@@ -60,7 +55,7 @@ bool SimulatedRecorder::appendRecord(const DeviceRecordBytes &record)
 
 bool SimulatedRecorder::appendCardEvent(const QDateTime &at, const CardBytes &cardNumber)
 {
-    std::array<uint8_t, 8> data{};
+    std::array<uint8_t, 8> data {};
     std::copy(cardNumber.begin(), cardNumber.end(), data.begin());
     return appendRecord(makeRecord(CardEvent, at, data));
 }
@@ -87,15 +82,15 @@ bool SimulatedRecorder::appendWinterTime(const QDateTime &at, const QDateTime &o
 
 bool SimulatedRecorder::appendFirmwareUpdate(const QDateTime &at, uint8_t from, uint8_t to)
 {
-    return appendRecord(makeRecord(FirmwareUpdate, at, {from, to}));
+    return appendRecord(makeRecord(FirmwareUpdate, at, { from, to }));
 }
 
 void SimulatedRecorder::addDemoEvents(int count, const QDateTime &start)
 {
     static const CardBytes cards[] = {
-        {0x04, 0xa1, 0x5c, 0x22, 0x90},
-        {0x04, 0x7e, 0x31, 0x0b, 0x11},
-        {0x04, 0x19, 0xd2, 0x6f, 0x3a},
+        { 0x04, 0xa1, 0x5c, 0x22, 0x90 },
+        { 0x04, 0x7e, 0x31, 0x0b, 0x11 },
+        { 0x04, 0x19, 0xd2, 0x6f, 0x3a },
     };
     if (count <= 0)
         return;
@@ -120,7 +115,7 @@ void SimulatedRecorder::addDemoEvents(int count, const QDateTime &start)
 void SimulatedRecorder::fillWithCardEvents(int count, const QDateTime &start)
 {
     for (int i = 0; i < count; ++i) {
-        const CardBytes number{0x10, 0x20, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)};
+        const CardBytes number { 0x10, 0x20, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i) };
         if (!appendCardEvent(start.addSecs(i), number))
             return;
     }
@@ -139,7 +134,7 @@ void SimulatedRecorder::handleOutputReport(const uint8_t *report, int size, std:
     if (faults.stopAnsweringAfter >= 0 && exchange >= faults.stopAnsweringAfter)
         return;
 
-    InputReport reply{};
+    InputReport reply {};
     reply[0] = RefusalStatus;
     bool restartAfterReply = false;
     const bool wasInBootloader = inBootloader;
@@ -165,7 +160,7 @@ void SimulatedRecorder::handleOutputReport(const uint8_t *report, int size, std:
             reply[0] = ReplyAck;
     }
     for (int i = 0; i < faults.pendingReportsBeforeReply; ++i)
-        replies.push_back(InputReport{});
+        replies.push_back(InputReport {});
     replies.push_back(reply);
     if (restartAfterReply)
         restart(inBootloader);
@@ -238,18 +233,19 @@ bool SimulatedRecorder::handleCommit(uint32_t address)
 
 std::array<uint8_t, 32> SimulatedRecorder::registerFile() const
 {
-    std::array<uint8_t, 32> file{};
+    std::array<uint8_t, 32> file {};
     file[0] = inBootloader ? BootloaderMarker : firmwareMajor;
     file[1] = firmwareMinor;
     const QDate d = clock.date();
     const QTime t = clock.time();
-    const uint8_t clockBytes[6] = {uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()),
-                                   uint8_t(d.day()),    uint8_t(d.month()),  uint8_t(d.year() - 2000)};
+    const uint8_t clockBytes[6] = { uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()),
+        uint8_t(d.day()), uint8_t(d.month()), uint8_t(d.year() - 2000) };
     std::copy(clockBytes, clockBytes + 6, file.begin() + (ClockRegister - RegisterBase));
     file[BootloaderRegister - RegisterBase] = inBootloader ? 1 : 0;
     file[DriveModeRegister - RegisterBase] = driveMode ? 1 : 0;
     std::copy(card.begin(), card.end(), file.begin() + (CardRegister - RegisterBase));
-    std::copy(firmwareChange.begin(), firmwareChange.end(), file.begin() + (FirmwareChangeRegister - RegisterBase));
+    std::copy(
+        firmwareChange.begin(), firmwareChange.end(), file.begin() + (FirmwareChangeRegister - RegisterBase));
     return file;
 }
 

@@ -47,16 +47,17 @@ public:
 
     // Registers and areas.
     bool driveMode = false;
-    CardBytes card{};             // the last card held to the reader; zeros when none
-    QDateTime clock;              // the last time set through the clock register
-    std::array<uint8_t, 3> firmwareChange{};
-    QByteArray eventMemory;       // 1 MiB, 0xFF where never written
-    QByteArray image;             // 1 MiB disk image
-    QByteArray firmware;          // 28672 bytes, 0xFF where never written
+    CardBytes card {}; // the last card held to the reader; zeros when none
+    QDateTime clock; // the last time set through the clock register
+    std::array<uint8_t, 3> firmwareChange {};
+    QByteArray eventMemory; // 1 MiB, 0xFF where never written
+    QByteArray image; // 1 MiB disk image
+    QByteArray firmware; // 28672 bytes, 0xFF where never written
 
     // Event memory helpers: each appends one well-formed record at the next
     // free slot; false when the memory is full.
-    static DeviceRecordBytes makeRecord(uint8_t type, const QDateTime &at, const std::array<uint8_t, 8> &data = {});
+    static DeviceRecordBytes makeRecord(
+        uint8_t type, const QDateTime &at, const std::array<uint8_t, 8> &data = {});
     bool appendRecord(const DeviceRecordBytes &record);
     bool appendCardEvent(const QDateTime &at, const CardBytes &card);
     bool appendPowerOn(const QDateTime &at);
@@ -74,10 +75,10 @@ public:
 
     // Faults. Exchanges are numbered from 0 over the recorder's life.
     struct Faults {
-        std::set<int> refusedExchanges;   // answered with RefusalStatus, nothing done
+        std::set<int> refusedExchanges; // answered with RefusalStatus, nothing done
         int pendingReportsBeforeReply = 0; // status 0x00 reports in front of every reply
-        int stopAnsweringAfter = -1;      // later exchanges get no reply at all
-        int disconnectAfter = -1;         // later writes fail: the recorder was pulled out
+        int stopAnsweringAfter = -1; // later exchanges get no reply at all
+        int disconnectAfter = -1; // later writes fail: the recorder was pulled out
     } faults;
 
     // One output report in; the input reports it causes are appended to replies.

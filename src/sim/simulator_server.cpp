@@ -35,7 +35,7 @@ SimulatorServer::~SimulatorServer()
 QString SimulatorServer::listen()
 {
     const QByteArray path = m_path.toLocal8Bit();
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (size_t(path.size()) >= sizeof address.sun_path)
         return QStringLiteral("socket path too long: %1").arg(m_path);
@@ -57,14 +57,14 @@ QString SimulatorServer::listen()
 void SimulatorServer::stop()
 {
     const char byte = 1;
-    if (m_stopPipe[1] >= 0)
-        [[maybe_unused]] const ssize_t written = ::write(m_stopPipe[1], &byte, 1);
+    if (m_stopPipe[1] >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(m_stopPipe[1], &byte, 1);
 }
 
 // Waits for fd or the stop pipe; true when fd is readable and no stop was asked.
 bool SimulatorServer::waitReadable(int fd)
 {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    pollfd fds[2] = { { fd, POLLIN, 0 }, { m_stopPipe[0], POLLIN, 0 } };
     for (;;) {
         const int ready = ::poll(fds, 2, -1);
         if (ready < 0 && errno == EINTR)

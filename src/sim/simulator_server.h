@@ -28,5 +28,5 @@ private:
     SimulatedRecorder &m_recorder;
     QString m_path;
     int m_listenFd = -1;
-    int m_stopPipe[2] = {-1, -1};
+    int m_stopPipe[2] = { -1, -1 };
 };

@@ -53,7 +53,7 @@ class TestDeviceCommands : public QObject {
     QString dataPath(const QString &name) const { return dataDir->filePath(name); }
     CliRun run(const QString &command, bool terminal = false)
     {
-        return runCliCaptured({QStringLiteral("--dir"), dataDir->path(), command}, terminal);
+        return runCliCaptured({ QStringLiteral("--dir"), dataDir->path(), command }, terminal);
     }
 
 private slots:
@@ -93,8 +93,9 @@ private slots:
 
         const CliRun first = run(QStringLiteral("download"));
         QCOMPARE(first.status, 0);
-        QCOMPARE(first.out, QStringLiteral("Rozpoczęcie pobierania zdarzeń. Proszę czekać...\n"
-                                           "Liczba pobranych zdarzeń: 12, w tym 12 nowe\n"));
+        QCOMPARE(first.out,
+            QStringLiteral("Rozpoczęcie pobierania zdarzeń. Proszę czekać...\n"
+                           "Liczba pobranych zdarzeń: 12, w tym 12 nowe\n"));
         QCOMPARE(first.err, QString());
         QCOMPARE(readFile(dataPath(QStringLiteral("events.dat"))).size(), 12 * 16);
 
@@ -128,7 +129,8 @@ private slots:
     {
         SimulatedHidPort empty;
         setHidPortForTesting(&empty);
-        for (const QString &command : {QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info")}) {
+        for (const QString &command :
+            { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {
             const CliRun result = run(command);
             QCOMPARE(result.status, 3);
             QCOMPARE(result.err, QStringLiteral("zegarnik-cli: Nie połączony\n"));
@@ -142,7 +144,8 @@ private slots:
         recorder->fillWithCardEvents(3, Start);
         const auto program = createLockFileGuard();
         QVERIFY(program->tryAcquire());
-        for (const QString &command : {QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info")}) {
+        for (const QString &command :
+            { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {
             const CliRun result = run(command);
             QCOMPARE(result.status, 2);
             QCOMPARE(result.err, QStringLiteral("zegarnik-cli: Aplikacja Zegarnik jest już uruchomiona!\n"));
@@ -188,7 +191,8 @@ private slots:
     {
         QTest::addColumn<bool>("bootloader");
         QTest::addColumn<QString>("status");
-        QTest::newRow("firmware") << false << QStringLiteral("Połączony - wersja oprogramowania urządzenia: 3.12");
+        QTest::newRow("firmware") << false
+                                  << QStringLiteral("Połączony - wersja oprogramowania urządzenia: 3.12");
         QTest::newRow("bootloader") << true << QStringLiteral("Połączony - tryb bootloader");
     }
     void info()
@@ -209,16 +213,18 @@ private slots:
         const CliRun result = run(QStringLiteral("set-clock"));
         QCOMPARE(result.status, 0);
         const QRegularExpressionMatch line = QRegularExpression(
-            QStringLiteral("^Nowa data: (\\d+)-(\\d+)-(\\d+) (\\d+):(\\d\\d):(\\d\\d)\n$")).match(result.out);
+            QStringLiteral("^Nowa data: (\\d+)-(\\d+)-(\\d+) (\\d+):(\\d\\d):(\\d\\d)\n$"))
+                                                 .match(result.out);
         QVERIFY2(line.hasMatch(), qPrintable(result.out));
-        const QDateTime shown(QDate(line.captured(1).toInt(), line.captured(2).toInt(), line.captured(3).toInt()),
-                              QTime(line.captured(4).toInt(), line.captured(5).toInt(), line.captured(6).toInt()));
+        const QDateTime shown(
+            QDate(line.captured(1).toInt(), line.captured(2).toInt(), line.captured(3).toInt()),
+            QTime(line.captured(4).toInt(), line.captured(5).toInt(), line.captured(6).toInt()));
         QCOMPARE(recorder->clock, shown);
     }
 
     void setClockRefused()
     {
-        recorder->faults.refusedExchanges = {2};
+        recorder->faults.refusedExchanges = { 2 };
         const CliRun result = run(QStringLiteral("set-clock"));
         QCOMPARE(result.status, 3);
         QVERIFY(result.out.startsWith(QStringLiteral("Nowa data: ")));
@@ -227,7 +233,7 @@ private slots:
 
     void unexpectedArgument()
     {
-        const CliRun result = runCliCaptured({QStringLiteral("info"), QStringLiteral("extra")});
+        const CliRun result = runCliCaptured({ QStringLiteral("info"), QStringLiteral("extra") });
         QCOMPARE(result.status, 1);
         QCOMPARE(recorder->exchangeCount(), 0);
     }

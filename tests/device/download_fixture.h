@@ -20,15 +20,15 @@
 struct DownloadFixture {
     QTemporaryDir dir;
     FixedClock clock;
-    ActivityLog log{dir.path(), clock};
+    ActivityLog log { dir.path(), clock };
     SimulatedRecorder recorder;
-    SimulatedHidPort port{recorder};
+    SimulatedHidPort port { recorder };
     Database db;
     AppState state;
     RecordingMainView view;
     RecordingPrompter prompter;
     ManualTimers timers;
-    DownloadContext context{db, state, view, prompter, log, &timers};
+    DownloadContext context { db, state, view, prompter, log, &timers };
 
     DownloadFixture()
     {

@@ -33,8 +33,8 @@ private slots:
         SimulatedHidPort port(recorder);
         QVERIFY(openRecorderDevice(port));
         QList<QPair<uint16_t, uint16_t>> expected;
-        for (uint16_t product : {4, 165, 166, 167, 168, 169, 170})
-            expected.append({0x1FC9, product});
+        for (uint16_t product : { 4, 165, 166, 167, 168, 169, 170 })
+            expected.append({ 0x1FC9, product });
         QCOMPARE(port.openAttempts, expected);
     }
 
@@ -56,13 +56,14 @@ private slots:
         const auto link = openDeviceLink(port);
         QCOMPARE(link->firmwareMajor, uint8_t(2));
         QCOMPARE(link->firmwareMinor, uint8_t(14));
-        QCOMPARE(connectedStatusText(*link), QStringLiteral("Połączony - wersja oprogramowania urządzenia: 2.14"));
+        QCOMPARE(
+            connectedStatusText(*link), QStringLiteral("Połączony - wersja oprogramowania urządzenia: 2.14"));
     }
 
     void unreadableVersionIsZero()
     {
         SimulatedRecorder recorder;
-        recorder.faults.refusedExchanges = {0};
+        recorder.faults.refusedExchanges = { 0 };
         SimulatedHidPort port(recorder);
         const auto link = openDeviceLink(port);
         QVERIFY(link->device);
@@ -78,7 +79,7 @@ private slots:
         RecordingMainView view;
         disconnectRecorder(*link, view);
         QVERIFY(!link->device);
-        QCOMPARE(view.calls(), QStringList{QStringLiteral("setStatusText Rozłączony")});
+        QCOMPARE(view.calls(), QStringList { QStringLiteral("setStatusText Rozłączony") });
     }
 };
 

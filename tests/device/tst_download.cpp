@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(result.outcome, DownloadOutcome::Finished);
         QCOMPARE(int(result.recordCount), records);
         QCOMPARE(f.recorder.exchangeCount() - before, chunksRead);
-        QCOMPARE(countMessages(f.view), QStringList{countMessage(records, records)});
+        QCOMPARE(countMessages(f.view), QStringList { countMessage(records, records) });
         QCOMPARE(f.view.rows().size(), records);
         QCOMPARE(tableSize(f.db), records);
         QCOMPARE(f.state.newEventCount, uint32_t(records));
@@ -77,14 +77,14 @@ private slots:
         f.timers.arm(CardPollTimer, 1000);
         f.download();
         QCOMPARE(f.view.calls(),
-                 (QStringList{QStringLiteral("setControlsEnabled 0"),
-                              QStringLiteral("appendMessage Rozpoczęcie pobierania zdarzeń. Proszę czekać..."),
-                              QStringLiteral("clearDeviceEventList"), QStringLiteral("showProgress 1"),
-                              QStringLiteral("setProgress 0"), QStringLiteral("setProgress 0"),
-                              QStringLiteral("setProgress 0"), QStringLiteral("showProgress 0"),
-                              QStringLiteral("refreshAfterDownload"), countMessage(4, 4),
-                              QStringLiteral("setControlsEnabled 1")}));
-        QCOMPARE(f.loggedCodes(), (QStringList{QStringLiteral("0x23"), QStringLiteral("0x24")}));
+            (QStringList { QStringLiteral("setControlsEnabled 0"),
+                QStringLiteral("appendMessage Rozpoczęcie pobierania zdarzeń. Proszę czekać..."),
+                QStringLiteral("clearDeviceEventList"), QStringLiteral("showProgress 1"),
+                QStringLiteral("setProgress 0"), QStringLiteral("setProgress 0"),
+                QStringLiteral("setProgress 0"), QStringLiteral("showProgress 0"),
+                QStringLiteral("refreshAfterDownload"), countMessage(4, 4),
+                QStringLiteral("setControlsEnabled 1") }));
+        QCOMPARE(f.loggedCodes(), (QStringList { QStringLiteral("0x23"), QStringLiteral("0x24") }));
         QVERIFY(f.prompter.prompts().isEmpty());
         QVERIFY(f.timers.isArmed(CardPollTimer));
         QCOMPARE(f.timers.period(CardPollTimer), 1000);
@@ -151,7 +151,7 @@ private slots:
         const DownloadResult result = f.download();
         QCOMPARE(result.outcome, DownloadOutcome::Finished);
         QCOMPARE(f.recorder.exchangeCount() - before, 21846);
-        QCOMPARE(countMessages(f.view), QStringList{countMessage(65536, 65536)});
+        QCOMPARE(countMessages(f.view), QStringList { countMessage(65536, 65536) });
         QCOMPARE(f.view.rows().size(), 65536);
         QCOMPARE(f.view.rows().last().at(2), QStringLiteral("102000ffff"));
         const QList<int> progress = progressValues(f.view);
@@ -178,7 +178,7 @@ private slots:
         f.connect();
         const DownloadResult result = f.download();
         QCOMPARE(int(result.recordCount), records);
-        QCOMPARE(countMessages(f.view), QStringList{countMessage(records, records)});
+        QCOMPARE(countMessages(f.view), QStringList { countMessage(records, records) });
     }
 
     void badChecksumIsListedButNotMerged()
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(result.outcome, DownloadOutcome::ReadError);
         QCOMPARE(f.view.rows().size(), 12); // four chunks arrived
         QCOMPARE(tableSize(f.db), 12);
-        QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Błąd odczytu!")});
+        QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd odczytu!") });
         const Prompt box = f.prompter.prompts().first();
         QCOMPARE(box.caption, QStringLiteral("Błąd"));
         QCOMPARE(box.icon, PromptIcon::Warning);
@@ -222,11 +222,11 @@ private slots:
         QVERIFY(!f.state.connectedLink);
         QVERIFY(!f.timers.isArmed(CardPollTimer));
         const QStringList calls = f.view.calls();
-        QCOMPARE(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("setStatusText Rozłączony"),
-                                                            QStringLiteral("showProgress 0"),
-                                                            QStringLiteral("setControlsEnabled 1")}));
+        QCOMPARE(calls.mid(calls.size() - 3),
+            (QStringList { QStringLiteral("setStatusText Rozłączony"), QStringLiteral("showProgress 0"),
+                QStringLiteral("setControlsEnabled 1") }));
         QVERIFY(countMessages(f.view).isEmpty());
-        QCOMPARE(f.loggedCodes(), (QStringList{QStringLiteral("0x23"), QStringLiteral("0x25")}));
+        QCOMPARE(f.loggedCodes(), (QStringList { QStringLiteral("0x23"), QStringLiteral("0x25") }));
     }
 
     void silentRecorderIsAReadError()
@@ -273,7 +273,7 @@ private slots:
         const DownloadResult result = f.download();
         QCOMPARE(result.outcome, DownloadOutcome::NotConnected);
         QCOMPARE(f.state.newEventCount, 0u);
-        QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Nie połączony")});
+        QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Nie połączony") });
         QCOMPARE(f.prompter.prompts().first().icon, PromptIcon::Error);
         QVERIFY(f.view.calls().isEmpty());
         QVERIFY(f.loggedCodes().isEmpty());
@@ -300,8 +300,9 @@ private slots:
         QFETCH(QByteArray, previous);
         QFETCH(int, address);
         QFETCH(int, count);
-        QCOMPARE(int(countRecordsAtEnd(uint32_t(address), reinterpret_cast<const uint8_t *>(previous.constData()))),
-                 count);
+        QCOMPARE(int(countRecordsAtEnd(
+                     uint32_t(address), reinterpret_cast<const uint8_t *>(previous.constData()))),
+            count);
     }
 };
 

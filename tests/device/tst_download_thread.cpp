@@ -16,9 +16,8 @@ class GuiThreadOnlyView final : public MainView {
 public:
     explicit GuiThreadOnlyView(MainView &inner)
         : m_inner(inner)
-    {
-    }
-    std::atomic<int> offThreadCalls{0};
+    { }
+    std::atomic<int> offThreadCalls { 0 };
 
     void setStatusText(const QString &text) override { check(), m_inner.setStatusText(text); }
     void restoreStatusText() override { check(), m_inner.restoreStatusText(); }
@@ -66,10 +65,10 @@ private slots:
             f.recorder.faults.disconnectAfter = f.recorder.exchangeCount() + 100;
         GuiThreadOnlyView view(f.view);
         QObject guiObject;
-        DownloadContext context{f.db, f.state, view, f.prompter, f.log, &f.timers,
-                                [&](const std::function<void()> &work) {
-                                    QMetaObject::invokeMethod(&guiObject, work, Qt::BlockingQueuedConnection);
-                                }};
+        DownloadContext context { f.db, f.state, view, f.prompter, f.log, &f.timers,
+            [&](const std::function<void()> &work) {
+                QMetaObject::invokeMethod(&guiObject, work, Qt::BlockingQueuedConnection);
+            } };
         DownloadResult result;
         std::unique_ptr<QThread> worker(QThread::create([&] { result = downloadEvents(context); }));
         QSignalSpy finished(worker.get(), &QThread::finished);

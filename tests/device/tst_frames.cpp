@@ -57,15 +57,15 @@ private slots:
 
     void takeCardNumberSendsThreeReports()
     {
-        recorder->card = {0x01, 0x02, 0x03, 0x04, 0x05};
-        CardBytes card{};
+        recorder->card = { 0x01, 0x02, 0x03, 0x04, 0x05 };
+        CardBytes card {};
         QVERIFY(!takeCardNumber(*link, card));
-        QCOMPARE(card, (CardBytes{0x01, 0x02, 0x03, 0x04, 0x05}));
+        QCOMPARE(card, (CardBytes { 0x01, 0x02, 0x03, 0x04, 0x05 }));
         QCOMPARE(recorder->receivedReports,
-                 (QList<QByteArray>{outputReport({0x00, 0xFC, 0x07, 0x00, 0x20, 0x00, 0x0B, 0x05}),
-                                    outputReport({0x00, 0xFE, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00}),
-                                    outputReport({0x00, 0xFD, 0x06, 0x00, 0x20, 0x00, 0x0B})}));
-        QCOMPARE(recorder->card, CardBytes{});
+            (QList<QByteArray> { outputReport({ 0x00, 0xFC, 0x07, 0x00, 0x20, 0x00, 0x0B, 0x05 }),
+                outputReport({ 0x00, 0xFE, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00 }),
+                outputReport({ 0x00, 0xFD, 0x06, 0x00, 0x20, 0x00, 0x0B }) }));
+        QCOMPARE(recorder->card, CardBytes {});
     }
 
     void readOfSecondChunk()
@@ -73,7 +73,8 @@ private slots:
         recorder->fillWithCardEvents(6, QDateTime(QDate(2024, 3, 12), QTime(8, 0)));
         uint8_t out[49];
         QCOMPARE(readMemory(*link, 48, 48, out), LinkResult::Ok);
-        QCOMPARE(recorder->receivedReports.value(0), outputReport({0x00, 0xFC, 0x07, 0x00, 0x00, 0x00, 0x30, 0x30}));
+        QCOMPARE(recorder->receivedReports.value(0),
+            outputReport({ 0x00, 0xFC, 0x07, 0x00, 0x00, 0x00, 0x30, 0x30 }));
         QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 48), recorder->eventMemory.mid(48, 48));
         QCOMPARE(out[48], uint8_t(0));
     }
@@ -82,9 +83,9 @@ private slots:
     {
         recorder->firmwareMajor = 3;
         recorder->firmwareMinor = 7;
-        uint8_t out[3] = {0xAA, 0xAA, 0xAA};
+        uint8_t out[3] = { 0xAA, 0xAA, 0xAA };
         QCOMPARE(readMemory(*link, VersionRegister, 2, out), LinkResult::Ok);
-        QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 3), bytesOf({3, 7, 0}));
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 3), bytesOf({ 3, 7, 0 }));
     }
 
     void stageOf62BytesFillsTheReport()
@@ -108,7 +109,8 @@ private slots:
             QCOMPARE(stageData(*link, bytes + at, std::min(62, 4096 - at)), LinkResult::Ok);
         recorder->receivedReports.clear();
         QCOMPARE(commitAddress(*link, 0x100000), LinkResult::Ok);
-        QCOMPARE(recorder->receivedReports.value(0), outputReport({0x00, 0xFD, 0x06, 0x00, 0x10, 0x00, 0x00}));
+        QCOMPARE(
+            recorder->receivedReports.value(0), outputReport({ 0x00, 0xFD, 0x06, 0x00, 0x10, 0x00, 0x00 }));
         QCOMPARE(recorder->image.left(4096), block);
     }
 
@@ -120,14 +122,14 @@ private slots:
         QVERIFY(!queryVersion(*link, version));
         QCOMPARE(version[1], uint8_t(9));
         // The next exchange starts clean: no leftover report is taken for its reply.
-        CardBytes card{};
+        CardBytes card {};
         QVERIFY(!takeCardNumber(*link, card));
         QCOMPARE(recorder->exchangeCount(), 4);
     }
 
     void refusalIsReportedWithTheRawReply()
     {
-        recorder->faults.refusedExchanges = {0};
+        recorder->faults.refusedExchanges = { 0 };
         uint8_t out[4] = {};
         QCOMPARE(readMemory(*link, 0, 3, out), LinkResult::Refused);
         QCOMPARE(out[0], SimulatedRecorder::RefusalStatus);
@@ -135,7 +137,7 @@ private slots:
 
     void writeRegisterStopsAtTheFirstFailure()
     {
-        recorder->faults.refusedExchanges = {0};
+        recorder->faults.refusedExchanges = { 0 };
         QVERIFY(enterBootloader(*link));
         QCOMPARE(recorder->exchangeCount(), 1);
         QVERIFY(!recorder->inBootloader);
@@ -144,9 +146,9 @@ private slots:
     void nothingOpenMeansNoDeviceWithoutIo()
     {
         DeviceLink closed;
-        CardBytes card{0x11, 0x11, 0x11, 0x11, 0x11};
+        CardBytes card { 0x11, 0x11, 0x11, 0x11, 0x11 };
         QVERIFY(takeCardNumber(closed, card));
-        QCOMPARE(card, (CardBytes{0x11, 0x11, 0x11, 0x11, 0x11}));
+        QCOMPARE(card, (CardBytes { 0x11, 0x11, 0x11, 0x11, 0x11 }));
         const uint8_t byte = 1;
         uint8_t out[2];
         QCOMPARE(stageData(closed, &byte, 1), LinkResult::NoDevice);
@@ -199,14 +201,14 @@ private slots:
         QTest::addColumn<int>("operation");
         QTest::addColumn<QByteArray>("stage");
         QTest::addColumn<QByteArray>("commit");
-        QTest::newRow("enterBootloader") << 0 << outputReport({0, 0xFE, 3, 1})
-                                         << outputReport({0, 0xFD, 6, 0x00, 0x20, 0x00, 0x08});
-        QTest::newRow("leaveBootloader") << 1 << outputReport({0, 0xFE, 3, 0})
-                                         << outputReport({0, 0xFD, 6, 0x00, 0x20, 0x00, 0x08});
-        QTest::newRow("startDriveMode") << 2 << outputReport({0, 0xFE, 3, 1})
-                                        << outputReport({0, 0xFD, 6, 0x00, 0x20, 0x00, 0x09});
-        QTest::newRow("announceFirmwareChange") << 3 << outputReport({0, 0xFE, 5, 1, 5, 6})
-                                                << outputReport({0, 0xFD, 6, 0x00, 0x20, 0x00, 0x10});
+        QTest::newRow("enterBootloader")
+            << 0 << outputReport({ 0, 0xFE, 3, 1 }) << outputReport({ 0, 0xFD, 6, 0x00, 0x20, 0x00, 0x08 });
+        QTest::newRow("leaveBootloader")
+            << 1 << outputReport({ 0, 0xFE, 3, 0 }) << outputReport({ 0, 0xFD, 6, 0x00, 0x20, 0x00, 0x08 });
+        QTest::newRow("startDriveMode")
+            << 2 << outputReport({ 0, 0xFE, 3, 1 }) << outputReport({ 0, 0xFD, 6, 0x00, 0x20, 0x00, 0x09 });
+        QTest::newRow("announceFirmwareChange") << 3 << outputReport({ 0, 0xFE, 5, 1, 5, 6 })
+                                                << outputReport({ 0, 0xFD, 6, 0x00, 0x20, 0x00, 0x10 });
     }
     void registerOperations()
     {
@@ -216,13 +218,21 @@ private slots:
         link->firmwareMinor = 5;
         bool failed = true;
         switch (operation) {
-        case 0: failed = enterBootloader(*link); break;
-        case 1: failed = leaveBootloader(*link); break;
-        case 2: failed = startDriveMode(*link); break;
-        case 3: failed = announceFirmwareChange(*link, 6); break;
+        case 0:
+            failed = enterBootloader(*link);
+            break;
+        case 1:
+            failed = leaveBootloader(*link);
+            break;
+        case 2:
+            failed = startDriveMode(*link);
+            break;
+        case 3:
+            failed = announceFirmwareChange(*link, 6);
+            break;
         }
         QVERIFY(!failed);
-        QCOMPARE(recorder->receivedReports, (QList<QByteArray>{stage, commit}));
+        QCOMPARE(recorder->receivedReports, (QList<QByteArray> { stage, commit }));
     }
 
     void bootloaderEntryRestartsTheRecorder()

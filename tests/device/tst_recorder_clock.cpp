@@ -23,9 +23,9 @@ private slots:
         RecordingMainView view;
         QVERIFY(!setRecorderClock(*link, clock, view));
         QCOMPARE(recorder.receivedReports,
-                 (QList<QByteArray>{outputReport({0, 0xFE, 8, 0x05, 0x1E, 0x08, 0x0C, 0x03, 0x18}),
-                                    outputReport({0, 0xFD, 6, 0x00, 0x20, 0x00, 0x02})}));
-        QCOMPARE(view.calls(), QStringList{QStringLiteral("appendMessage Nowa data: 2024-3-12 8:30:05")});
+            (QList<QByteArray> { outputReport({ 0, 0xFE, 8, 0x05, 0x1E, 0x08, 0x0C, 0x03, 0x18 }),
+                outputReport({ 0, 0xFD, 6, 0x00, 0x20, 0x00, 0x02 }) }));
+        QCOMPARE(view.calls(), QStringList { QStringLiteral("appendMessage Nowa data: 2024-3-12 8:30:05") });
         QCOMPARE(recorder.clock, clock.now());
     }
 
@@ -59,12 +59,13 @@ private slots:
         SimulatedRecorder recorder;
         SimulatedHidPort port(recorder);
         DeviceLink link(port.open(RecorderVendorId, 4));
-        recorder.faults.refusedExchanges = {refused};
+        recorder.faults.refusedExchanges = { refused };
         FixedClock clock(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
         RecordingMainView view;
         QVERIFY(setRecorderClock(link, clock, view));
         QCOMPARE(recorder.exchangeCount(), exchanges);
-        QCOMPARE(view.calls(), QStringList{QStringLiteral("appendMessage Nowa data: 2025-12-31 23:59:59")});
+        QCOMPARE(
+            view.calls(), QStringList { QStringLiteral("appendMessage Nowa data: 2025-12-31 23:59:59") });
     }
 
     void withoutADeviceOnlyTheLine()

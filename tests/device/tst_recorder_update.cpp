@@ -28,12 +28,12 @@ QByteArray randomBytes(qsizetype n, quint32 seed)
 struct UpdateFixture {
     QTemporaryDir dir;
     FixedClock clock;
-    ActivityLog log{dir.path(), clock};
+    ActivityLog log { dir.path(), clock };
     SimulatedRecorder recorder;
-    SimulatedHidPort port{recorder};
+    SimulatedHidPort port { recorder };
     RecordingMainView view;
     RecordingPrompter prompter;
-    RecorderUpdateContext context{view, prompter, log};
+    RecorderUpdateContext context { view, prompter, log };
     DeviceLink link;
 
     explicit UpdateFixture(bool inBootloader)
@@ -70,7 +70,7 @@ struct UpdateFixture {
         for (const QByteArray &report : recorder.receivedReports) {
             if (uint8_t(report[1]) == CommitFrame)
                 addresses.append(uint32_t(uint8_t(report[3])) << 24 | uint32_t(uint8_t(report[4])) << 16
-                                 | uint32_t(uint8_t(report[5])) << 8 | uint8_t(report[6]));
+                    | uint32_t(uint8_t(report[5])) << 8 | uint8_t(report[6]));
         }
         return addresses;
     }
@@ -94,25 +94,26 @@ private slots:
         UpdateFixture f(true);
         const QByteArray file = randomBytes(5000, 1);
         QVERIFY(!writeFirmware(f.link, f.writeFile(QStringLiteral("firmware.bin"), file), f.context));
-        QCOMPARE(f.commits(), (QList<uint32_t>{0x300000, 0x301000}));
+        QCOMPARE(f.commits(), (QList<uint32_t> { 0x300000, 0x301000 }));
         QCOMPARE(f.recorder.receivedReports.size(), 2 * 68);
         QCOMPARE(f.recorder.firmware.left(5000), file);
         QCOMPARE(f.recorder.firmware.mid(5000, 3192), QByteArray(3192, char(0xFF)));
-        QCOMPARE(progressValues(f.view), (QList<int>{0, 81, 0}));
+        QCOMPARE(progressValues(f.view), (QList<int> { 0, 81, 0 }));
         QCOMPARE(f.view.calls(),
-                 (QStringList{QStringLiteral("appendMessage Uaktualnianie firmware, nie odłączaj urządzenia..."),
-                              QStringLiteral("showProgress 1"), QStringLiteral("setProgress 0"),
-                              QStringLiteral("setProgress 81"), QStringLiteral("setProgress 0"),
-                              QStringLiteral("showProgress 0"),
-                              QStringLiteral("appendMessage Uaktualniono firmware urządzenia")}));
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x4f")});
+            (QStringList { QStringLiteral("appendMessage Uaktualnianie firmware, nie odłączaj urządzenia..."),
+                QStringLiteral("showProgress 1"), QStringLiteral("setProgress 0"),
+                QStringLiteral("setProgress 81"), QStringLiteral("setProgress 0"),
+                QStringLiteral("showProgress 0"),
+                QStringLiteral("appendMessage Uaktualniono firmware urządzenia") }));
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x4f") });
         QVERIFY(f.prompter.prompts().isEmpty());
     }
 
     void everyBlockIs66FullPiecesAndOneOfFour()
     {
         UpdateFixture f(true);
-        QVERIFY(!writeFirmware(f.link, f.writeFile(QStringLiteral("firmware.bin"), randomBytes(4096, 2)), f.context));
+        QVERIFY(!writeFirmware(
+            f.link, f.writeFile(QStringLiteral("firmware.bin"), randomBytes(4096, 2)), f.context));
         const QList<QByteArray> &reports = f.recorder.receivedReports;
         QCOMPARE(reports.size(), 68);
         for (int i = 0; i < 66; ++i)
@@ -142,10 +143,10 @@ private slots:
         const QByteArray file = randomBytes(size, 3);
         QCOMPARE(writeFirmware(f.link, f.writeFile(QStringLiteral("firmware.bin"), file), f.context), failed);
         QCOMPARE(f.commits().size(), blocks);
-        QCOMPARE(f.loggedCodes(), QStringList{code});
+        QCOMPARE(f.loggedCodes(), QStringList { code });
         if (failed) {
             QCOMPARE(f.recorder.exchangeCount(), 0);
-            QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Błąd w pliku")});
+            QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd w pliku") });
             QCOMPARE(f.prompter.prompts().first().icon, PromptIcon::Error);
             QCOMPARE(f.prompter.prompts().first().caption, QStringLiteral("Błąd"));
         } else {
@@ -157,7 +158,7 @@ private slots:
     {
         UpdateFixture f(true);
         QVERIFY(writeFirmware(f.link, f.dir.filePath(QStringLiteral("firmware.bin")), f.context));
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x48")});
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x48") });
         QVERIFY(f.prompter.prompts().isEmpty());
         QVERIFY(f.view.calls().isEmpty());
         QCOMPARE(f.recorder.exchangeCount(), 0);
@@ -177,11 +178,12 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, commits);
         UpdateFixture f(true);
-        f.recorder.faults.refusedExchanges = {refused};
-        QVERIFY(writeFirmware(f.link, f.writeFile(QStringLiteral("firmware.bin"), randomBytes(12000, 4)), f.context));
+        f.recorder.faults.refusedExchanges = { refused };
+        QVERIFY(writeFirmware(
+            f.link, f.writeFile(QStringLiteral("firmware.bin"), randomBytes(12000, 4)), f.context));
         QCOMPARE(f.commits().size(), commits);
         QCOMPARE(f.recorder.exchangeCount(), refused + 1);
-        QCOMPARE(f.loggedCodes(), QStringList{code});
+        QCOMPARE(f.loggedCodes(), QStringList { code });
         QVERIFY(f.prompter.prompts().isEmpty());
     }
 
@@ -202,9 +204,10 @@ private slots:
         QCOMPARE(progress.at(255), 99);
         QCOMPARE(progress.last(), 0);
         QCOMPARE(f.view.callsStartingWith(QStringLiteral("appendMessage")),
-                 (QStringList{QStringLiteral("appendMessage Uaktualnianie aplikacji, nie odłączaj urządzenia..."),
-                              QStringLiteral("appendMessage Uaktualniono aplikację.")}));
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x65")});
+            (QStringList {
+                QStringLiteral("appendMessage Uaktualnianie aplikacji, nie odłączaj urządzenia..."),
+                QStringLiteral("appendMessage Uaktualniono aplikację.") }));
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x65") });
     }
 
     void wrongImageSize_data()
@@ -217,10 +220,11 @@ private slots:
     {
         QFETCH(int, size);
         UpdateFixture f(false);
-        QVERIFY(writeDiskImage(f.link, f.writeFile(QStringLiteral("app.img"), QByteArray(size, 'x')), f.context));
+        QVERIFY(
+            writeDiskImage(f.link, f.writeFile(QStringLiteral("app.img"), QByteArray(size, 'x')), f.context));
         QCOMPARE(f.recorder.exchangeCount(), 0);
-        QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Błąd w pliku aplikacji")});
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x63")});
+        QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd w pliku aplikacji") });
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x63") });
         QVERIFY(f.view.calls().isEmpty());
     }
 
@@ -228,26 +232,28 @@ private slots:
     {
         UpdateFixture f(false);
         QVERIFY(writeDiskImage(f.link, f.dir.filePath(QStringLiteral("app.img")), f.context));
-        QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Błąd w pliku aplikacji")});
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x62")});
+        QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd w pliku aplikacji") });
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x62") });
     }
 
     void refusedImageBlockStopsTheWrite()
     {
         UpdateFixture f(false);
-        f.recorder.faults.refusedExchanges = {68 * 3 + 67}; // the fourth commit
-        QVERIFY(writeDiskImage(f.link, f.writeFile(QStringLiteral("app.img"), randomBytes(ImageSize, 6)), f.context));
+        f.recorder.faults.refusedExchanges = { 68 * 3 + 67 }; // the fourth commit
+        QVERIFY(writeDiskImage(
+            f.link, f.writeFile(QStringLiteral("app.img"), randomBytes(ImageSize, 6)), f.context));
         QCOMPARE(f.commits().size(), 4);
         QCOMPARE(f.recorder.exchangeCount(), 68 * 4);
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x64")});
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x64") });
         QVERIFY(f.prompter.prompts().isEmpty());
     }
 
     void firmwareNeedsTheBootloader()
     {
         UpdateFixture f(false);
-        QVERIFY(writeFirmware(f.link, f.writeFile(QStringLiteral("firmware.bin"), randomBytes(100, 7)), f.context));
-        QCOMPARE(f.loggedCodes(), QStringList{QStringLiteral("0x4b")});
+        QVERIFY(writeFirmware(
+            f.link, f.writeFile(QStringLiteral("firmware.bin"), randomBytes(100, 7)), f.context));
+        QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x4b") });
     }
 };
 

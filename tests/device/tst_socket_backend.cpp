@@ -19,7 +19,7 @@ namespace {
 struct ServedRecorder {
     QTemporaryDir dir;
     SimulatedRecorder recorder;
-    SimulatorServer server{recorder, dir.path()};
+    SimulatorServer server { recorder, dir.path() };
     std::thread thread;
 
     bool start()
@@ -49,21 +49,21 @@ private slots:
         ServedRecorder served;
         served.recorder.productString = QStringLiteral("Rejestrator – żółty");
         served.recorder.firmwareMinor = 8;
-        served.recorder.card = {9, 8, 7, 6, 5};
+        served.recorder.card = { 9, 8, 7, 6, 5 };
         QVERIFY(served.start());
         SocketHidPort port(served.dir.path());
         const auto link = openDeviceLink(port);
         QVERIFY(link->device);
         QCOMPARE(link->productString, QStringLiteral("Rejestrator – żółty"));
         QCOMPARE(link->firmwareMinor, uint8_t(8));
-        CardBytes card{};
+        CardBytes card {};
         QVERIFY(!takeCardNumber(*link, card));
-        QCOMPARE(card, (CardBytes{9, 8, 7, 6, 5}));
+        QCOMPARE(card, (CardBytes { 9, 8, 7, 6, 5 }));
         link->device.reset();
         served.stop();
         QCOMPARE(served.recorder.receivedReports.value(1),
-                 outputReport({0x00, 0xFC, 0x07, 0x00, 0x20, 0x00, 0x0B, 0x05}));
-        QCOMPARE(served.recorder.card, CardBytes{});
+            outputReport({ 0x00, 0xFC, 0x07, 0x00, 0x20, 0x00, 0x0B, 0x05 }));
+        QCOMPARE(served.recorder.card, CardBytes {});
     }
 
     void otherProductIsNoDevice()
