@@ -4,10 +4,12 @@
 #include "test_registry.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
+#include <QEventLoop>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -66,14 +68,26 @@ private slots:
         GuiThreadOnlyView view(f.view);
         QObject guiObject;
         DownloadContext context { f.db, f.state, view, f.prompter, f.log, &f.timers,
-            [&](const std::function<void()> &work) {
-                QMetaObject::invokeMethod(&guiObject, work, Qt::BlockingQueuedConnection);
-            } };
+            queuedGuiCall(&guiObject) };
+        // The result comes back under a mutex, so the checks below see all the worker did.
+        std::mutex doneMutex;
+        bool done = false;
         DownloadResult result;
-        std::unique_ptr<QThread> worker(QThread::create([&] { result = downloadEvents(context); }));
-        QSignalSpy finished(worker.get(), &QThread::finished);
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            const DownloadResult r = downloadEvents(context);
+            std::lock_guard lock(doneMutex);
+            result = r;
+            done = true;
+        }));
+        QEventLoop loop;
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         worker->start();
-        QVERIFY(finished.wait(20000));
+        loop.exec();
+        {
+            std::lock_guard lock(doneMutex);
+            QVERIFY(done);
+        }
         worker->wait();
 
         QCOMPARE(view.offThreadCalls.load(), 0);
