@@ -3,7 +3,7 @@
 // chunks from address 0, every record merged and listed, until the first
 // empty chunk or the end of the memory.
 
-#include "device/gui_call.h"
+#include "platform/gui_call.h"
 
 #include <cstdint>
 

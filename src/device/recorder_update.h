@@ -2,7 +2,7 @@
 // Writes a firmware file or a disk image into the recorder block by block:
 // 4096 bytes staged as 66 pieces of 62 bytes and one of 4, then one commit.
 
-#include "device/gui_call.h"
+#include "platform/gui_call.h"
 
 #include <QString>
 

@@ -12,8 +12,8 @@ QBitmap makeTransparencyMask(QImage &image)
 {
     image = image.convertToFormat(QImage::Format_RGB32);
     // Qt's mask idiom: MaskInColor makes the matching pixels the transparent ones.
-    const QBitmap mask
-        = QPixmap::fromImage(image).createMaskFromColor(QColor(TransparentColour), Qt::MaskInColor);
+    // Built from the image itself, pixel by pixel, so no pixmap conversion runs.
+    const QBitmap mask = QBitmap::fromImage(image.createMaskFromColor(TransparentColour, Qt::MaskInColor));
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {

@@ -2,15 +2,11 @@
 // Widgets are touched on the GUI thread only: a call from a worker thread is
 // carried out there while the worker waits for it.
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
-#include <utility>
+#include "platform/gui_call.h"
+
+#include <functional>
 
 template <typename Function> void runOnGuiThread(QObject *context, Function &&function)
 {
-    if (QThread::currentThread() == context->thread())
-        function();
-    else
-        QMetaObject::invokeMethod(context, std::forward<Function>(function), Qt::BlockingQueuedConnection);
+    queuedGuiCall(context)(std::function<void()>(std::forward<Function>(function)));
 }

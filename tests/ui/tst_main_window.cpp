@@ -290,11 +290,6 @@ private slots:
 
     void mainViewCallsFromAWorkerThreadReachTheWindow()
     {
-#if defined(__SANITIZE_THREAD__)
-        // Qt's blocking queued call synchronises inside the uninstrumented Qt
-        // libraries, which ThreadSanitizer cannot see.
-        QSKIP("The blocking queued call is not visible to ThreadSanitizer");
-#endif
         QThread *worker = QThread::create([this] {
             w->appendMessage(QStringLiteral("z wątku"));
             w->setStatusText(QStringLiteral("Pobieranie"));

@@ -1,4 +1,4 @@
-#include "device/gui_call.h"
+#include "platform/gui_call.h"
 
 #include <QMetaObject>
 #include <QObject>
