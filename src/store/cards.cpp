@@ -1,5 +1,8 @@
 #include "store/cards.h"
 
+#include <cwchar>
+#include <string>
+
 QString cardToText(const uint8_t *card)
 {
     return QString::asprintf("%02x%02x%02x%02x%02x", card[0], card[1], card[2], card[3], card[4]);
@@ -10,31 +13,14 @@ QString cardToText(const CardBytes &card)
     return cardToText(card.data());
 }
 
-static int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 CardBytes textToCard(const QString &text)
 {
+    // Each pair alone, read as the C library reads a base-16 number: leading
+    // blanks and a sign are taken, reading stops at the first other character.
     CardBytes card{};
     for (int i = 0; i < 5; ++i) {
-        int value = 0;
-        for (int k = 0; k < 2; ++k) {
-            const qsizetype at = 2 * i + k;
-            const int digit = at < text.size() ? hexDigitValue(text.at(at)) : -1;
-            if (digit < 0)
-                break;
-            value = value * 16 + digit;
-        }
-        card[i] = uint8_t(value);
+        const std::wstring pair = text.mid(2 * i, 2).toStdWString();
+        card[i] = uint8_t(std::wcstol(pair.c_str(), nullptr, 16));
     }
     return card;
 }

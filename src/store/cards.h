@@ -10,8 +10,8 @@
 QString cardToText(const CardBytes &card);
 QString cardToText(const uint8_t *card);
 
-// Each pair of characters read by itself as base 16; reading a pair stops at
-// its first non-hex character and an unreadable pair gives 0.
+// Each pair of characters read by itself as a base-16 number (as wcstol reads
+// it): reading stops at the first non-hex character, an unreadable pair gives 0.
 CardBytes textToCard(const QString &text);
 
 // True when the first ten characters are each one of 0-9 and a-f.

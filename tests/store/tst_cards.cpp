@@ -20,6 +20,7 @@ private slots:
         QTest::newRow("stops at non-hex in pair") << QStringLiteral("1g2345678z") << QStringLiteral("0123456708");
         QTest::newRow("unreadable pair") << QStringLiteral("zz23456789") << QStringLiteral("0023456789");
         QTest::newRow("short text") << QStringLiteral("0102") << QStringLiteral("0102000000");
+        QTest::newRow("blank and sign") << QStringLiteral(" 5+5-1 x0x") << QStringLiteral("0505ff0000");
     }
     void textToCardReadsPairsAlone()
     {
