@@ -1,24 +1,16 @@
 #include "store/data_files.h"
 
 #include "app/activity_log.h"
-#include "platform/atomic_file.h"
 #include "platform/prompter.h"
+#include "store/data_file_writer.h"
 #include "store/employees.h"
 #include "store/event_file.h"
 #include "store/text_codec.h"
 
-#include <QFile>
 
 namespace {
 
 constexpr qsizetype MaxLineBytes = 127;
-
-QByteArray readWholeFile(const QString &path, bool *opened)
-{
-    QFile file(path);
-    *opened = file.open(QIODevice::ReadOnly);
-    return *opened ? file.readAll() : QByteArray();
-}
 
 // A text from a file, cut to its slot in memory.
 QString slotText(QByteArrayView bytes, int slotLength)
@@ -114,27 +106,25 @@ void loadDataFiles(Database &db, const QString &dir, ActivityLog *log)
 {
     db = Database();
     db.workDir = dir;
-    bool opened = false;
-    const QByteArray users = readWholeFile(dir + QStringLiteral("/users.txt"), &opened);
-    if (opened) {
-        parseUsersFile(db, users, log);
+    QByteArray contents;
+    if (readDataFile(db, dir, QStringLiteral("users.txt"), contents)) {
+        parseUsersFile(db, contents, log);
         sortUsers(db);
     }
-    const QByteArray company = readWholeFile(dir + QStringLiteral("/company.txt"), &opened);
-    if (opened)
-        db.company = parseCompanyFile(company);
+    if (readDataFile(db, dir, QStringLiteral("company.txt"), contents))
+        db.company = parseCompanyFile(contents);
     loadEvents(db, dir);
 }
 
-bool saveAll(const Database &db, Prompter &prompter, ActivityLog &log)
+bool saveAll(Database &db, Prompter &prompter, ActivityLog &log)
 {
     bool failed = false;
-    if (!writeFileAtomically(db.workDir + QStringLiteral("/users.txt"), formatUsersFile(db)).isEmpty()) {
+    if (!writeDataFile(db, QStringLiteral("users.txt"), formatUsersFile(db)).isEmpty()) {
         log.logCode(ActivityUsersWriteFailed);
         prompter.warn(QStringLiteral("Błąd zapisu bazy użytkowników"), QStringLiteral("Błąd"));
         failed = true;
     }
-    if (!writeFileAtomically(db.workDir + QStringLiteral("/company.txt"), formatCompanyFile(db.company)).isEmpty()) {
+    if (!writeDataFile(db, QStringLiteral("company.txt"), formatCompanyFile(db.company)).isEmpty()) {
         log.logCode(ActivityCompanyWriteFailed);
         prompter.warn(QStringLiteral("Błąd zapisu danych firmy"), QStringLiteral("Błąd"));
         failed = true;

@@ -28,5 +28,6 @@ void loadDataFiles(Database &db, const QString &dir, ActivityLog *log);
 
 // Writes users.txt, company.txt and events.dat into workDir, each atomically
 // and each whatever happened to the others; a failure shows its message and
-// leaves that file as it was. Returns true when any file failed.
-bool saveAll(const Database &db, Prompter &prompter, ActivityLog &log);
+// leaves that file as it was. A file that could not be read at start-up is
+// moved aside, not overwritten. Returns true when any file failed.
+bool saveAll(Database &db, Prompter &prompter, ActivityLog &log);

@@ -1,11 +1,10 @@
 #include "store/event_file.h"
 
-#include "platform/atomic_file.h"
 #include "platform/prompter.h"
+#include "store/data_file_writer.h"
 #include "store/event_table.h"
 #include "store/event_types.h"
 
-#include <QFile>
 
 QByteArray encodeEventRecord(const EventRecord &e)
 {
@@ -52,15 +51,14 @@ void decodeEventFile(Database &db, QByteArrayView bytes)
 
 void loadEvents(Database &db, const QString &dir)
 {
-    QFile file(dir + QStringLiteral("/events.dat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    decodeEventFile(db, file.readAll());
+    QByteArray contents;
+    if (readDataFile(db, dir, QStringLiteral("events.dat"), contents))
+        decodeEventFile(db, contents);
 }
 
-bool saveEvents(const Database &db, Prompter &prompter)
+bool saveEvents(Database &db, Prompter &prompter)
 {
-    const QString error = writeFileAtomically(db.workDir + QStringLiteral("/events.dat"), encodeEventFile(db));
+    const QString error = writeDataFile(db, QStringLiteral("events.dat"), encodeEventFile(db));
     if (error.isEmpty())
         return false;
     prompter.warn(QStringLiteral("Błąd zapisu bazy"), QStringLiteral("Błąd"));

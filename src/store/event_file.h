@@ -18,8 +18,9 @@ QByteArray encodeEventFile(const Database &db);
 // Appends every whole record with insertEvent; a trailing partial record is ignored.
 void decodeEventFile(Database &db, QByteArrayView bytes);
 
-// Loads dir/events.dat into the table; a missing file leaves it empty.
+// Loads dir/events.dat into the table; a missing or unreadable file leaves it
+// empty (an unreadable one is kept aside at the next save).
 void loadEvents(Database &db, const QString &dir);
 // Writes db.workDir/events.dat atomically; on failure shows "Błąd zapisu bazy"
 // and leaves the previous file whole. Returns true when it failed.
-bool saveEvents(const Database &db, Prompter &prompter);
+bool saveEvents(Database &db, Prompter &prompter);

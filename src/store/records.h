@@ -4,6 +4,7 @@
 // dialogs and reports.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -127,6 +128,9 @@ struct Database {
     std::vector<UserRecord> users;
     CompanyInfo company;
     QString workDir;
+    // Data files that existed but could not be read at start-up; the next
+    // save moves them aside instead of overwriting them.
+    QStringList unreadableFiles;
 
     // 2000 + number of year slots: the table covers 2000 .. yearEnd() - 1.
     uint32_t yearEnd() const { return FirstYear + uint32_t(years.size()); }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -300,6 +301,36 @@ private slots:
         QCOMPARE(readFile(dir.filePath(QStringLiteral("company.txt"))), company);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))), events);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3); // no leftovers
+    }
+
+    // A data file that exists but cannot be read (here: a folder in its place,
+    // which root cannot read either) must not be replaced by the empty table.
+    void unreadableFilesAreMovedAsideNotOverwritten()
+    {
+        QTemporaryDir dir;
+        FixedClock clock;
+        ActivityLog log(dir.path(), clock);
+        QDir data(dir.path());
+        QVERIFY(data.mkpath(QStringLiteral("events.dat")));
+        writeFile(dir.filePath(QStringLiteral("events.dat/keep")), "x");
+        QVERIFY(data.mkpath(QStringLiteral("users.txt.nieczytelny"))); // an older one stays too
+        QVERIFY(data.mkpath(QStringLiteral("users.txt")));
+        Database db;
+        loadDataFiles(db, dir.path(), &log);
+        QCOMPARE(db.unreadableFiles, (QStringList{QStringLiteral("users.txt"), QStringLiteral("events.dat")}));
+
+        insertEvent(db, makeEvent(CardEvent, 2024, 1, 2));
+        RecordingPrompter prompter;
+        QVERIFY(!saveAll(db, prompter, log));
+        QVERIFY(prompter.prompts().isEmpty());
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat.nieczytelny/keep"))), QByteArray("x"));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("users.txt.nieczytelny2"))).isDir());
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))).size(), EventFileRecordSize);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray());
+
+        // The next save writes over the program's own file.
+        QVERIFY(!saveAll(db, prompter, log));
+        QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.nieczytelny*")}).size(), 3);
     }
 
     void saveIntoAMissingDirectoryFails()
