@@ -139,15 +139,20 @@ void Dispatcher::command(int id)
         resetSelection(w.dayList);
         return;
     }
-    case RemoveEmployeeCommand:
-        if (!employeeSelected()) {
+    case RemoveEmployeeCommand: {
+        const int row = updateSelection(w.employeeList);
+        if (row < 0) {
             warnCommand(NoEmployee);
             return;
         }
+        // The removal cannot be undone: it takes the employee the list shows
+        // selected, not whichever card the device tab or a report row focused last.
+        m_db.selectedCard = textToCard(rowCardText(w.employeeList, row));
         call(hooks.removeEmployeeFlow);
         resetSelection(w.employeeList);
         employeeRefresh();
         return;
+    }
     case AddEmployeeCommand:
         run(hooks.newEmployeeDialog);
         sortUsers(m_db);

@@ -131,6 +131,15 @@ void MainWindow::createControls()
     statusBar = placed(new QStatusBar(this), "statusBar",
         QRect(0, WindowHeight - StatusBarHeight, WindowWidth, StatusBarHeight));
     statusBar->setSizeGripEnabled(false);
+    // Long operations disable the status bar against input only: its text and
+    // progress report on them and keep their colours.
+    QPalette statusPalette = statusBar->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = QPalette::ColorRole(role);
+        statusPalette.setColor(
+            QPalette::Disabled, colourRole, statusPalette.color(QPalette::Active, colourRole));
+    }
+    statusBar->setPalette(statusPalette);
     m_statusLabel = new QLabel(statusBar);
     m_statusLabel->setObjectName(QStringLiteral("statusText"));
     statusBar->addWidget(m_statusLabel, 1);

@@ -197,6 +197,28 @@ private slots:
         QVERIFY(prompt.systemModal);
     }
 
+    void removalTakesTheEmployeeShownSelected_data()
+    {
+        QTest::addColumn<int>("detour");
+        QTest::newRow("device tab") << 1;
+        QTest::newRow("report row") << 0;
+    }
+    void removalTakesTheEmployeeShownSelected()
+    {
+        QFETCH(int, detour);
+        focusEmployee(0);
+        // Another list moves selectedCard while Anna stays selected in the employee list.
+        w->tabs->setCurrentIndex(detour);
+        if (detour == 0)
+            w->reportList.widget->selectRow(1);
+        QVERIFY(f->db().selectedCard != textToCard(Anna));
+        w->tabs->setCurrentIndex(2);
+        QString removed;
+        d->hooks.removeEmployeeFlow = [&] { removed = cardToText(f->db().selectedCard); };
+        d->command(RemoveEmployeeCommand);
+        QCOMPARE(removed, Anna);
+    }
+
     void deleteNeedsADayRow()
     {
         focusEmployee(0);

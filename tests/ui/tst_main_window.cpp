@@ -288,6 +288,18 @@ private slots:
             QVERIFY(control->isEnabled());
     }
 
+    void disabledStatusBarKeepsItsTextAndProgressLegible()
+    {
+        // A download disables the status bar against input, while its text and progress report on it.
+        w->setStatusText(QStringLiteral("Pobieranie"));
+        w->showProgress(true);
+        w->setProgress(60);
+        const QImage enabled = w->statusBar->grab().toImage();
+        w->setControlsEnabled(false);
+        QVERIFY(!w->statusBar->isEnabled());
+        QCOMPARE(w->statusBar->grab().toImage(), enabled);
+    }
+
     void mainViewCallsFromAWorkerThreadReachTheWindow()
     {
         QThread *worker = QThread::create([this] {
