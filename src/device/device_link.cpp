@@ -18,10 +18,20 @@ void putAddress(OutputReport &report, uint32_t address)
     report[6] = uint8_t(address);
 }
 
+// A reply that arrived after its exchange had timed out must not pass for the
+// answer to the next one: whatever input already waits is dropped unread.
+void dropStaleReplies(HidDevice &device)
+{
+    constexpr int MaxStaleReports = 64; // a babbling device cannot keep us here
+    uint8_t stale[InputReportSize];
+    for (int i = 0; i < MaxStaleReports && device.read(stale, InputReportSize, 0) > 0; ++i) { }
+}
+
 // Writes the report and reads input reports until one carries a status. The
 // whole wait is bounded: pending reports do not extend it.
 LinkResult exchange(DeviceLink &link, const OutputReport &report, uint8_t *reply)
 {
+    dropStaleReplies(*link.device);
     if (link.device->write(report.data(), OutputReportSize) != OutputReportSize)
         return LinkResult::NoDevice;
     const QDeadlineTimer deadline(link.replyTimeoutMs);

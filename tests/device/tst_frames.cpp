@@ -7,6 +7,8 @@
 #include "test_registry.h"
 
 #include <QElapsedTimer>
+#include <cstring>
+#include <deque>
 #include <QTest>
 
 namespace {
@@ -25,10 +27,34 @@ public:
 
 class ShortWriteDevice final : public HidDevice {
 public:
-    int reads = 0;
+    bool written = false;
+    int readsAfterWrite = 0;
     QString productString() override { return QString(); }
-    int write(const uint8_t *, int size) override { return size - 1; }
-    int read(uint8_t *, int, int) override { return ++reads, 0; }
+    int write(const uint8_t *, int size) override { return written = true, size - 1; }
+    int read(uint8_t *, int, int) override { return readsAfterWrite += written, 0; }
+};
+
+// A recorder that answers every write, plus one late reply of an earlier,
+// timed-out exchange already waiting when the next exchange starts.
+class LateReplyDevice final : public HidDevice {
+public:
+    std::deque<std::array<uint8_t, InputReportSize>> waiting;
+    QString productString() override { return QString(); }
+    int write(const uint8_t *, int size) override
+    {
+        std::array<uint8_t, InputReportSize> ack{};
+        ack[0] = ReplyAck;
+        waiting.push_back(ack);
+        return size;
+    }
+    int read(uint8_t *buffer, int size, int) override
+    {
+        if (waiting.empty())
+            return 0;
+        std::memcpy(buffer, waiting.front().data(), size_t(size));
+        waiting.pop_front();
+        return size;
+    }
 };
 
 } // namespace
@@ -163,8 +189,19 @@ private slots:
         DeviceLink shortLink(std::move(device));
         const uint8_t byte = 1;
         QCOMPARE(stageData(shortLink, &byte, 1), LinkResult::NoDevice);
-        QCOMPARE(raw->reads, 0);
+        QCOMPARE(raw->readsAfterWrite, 0);
         QVERIFY(shortLink.device); // the link stays open
+    }
+
+    void lateReplyOfAnEarlierExchangeIsNotTakenAsTheAnswer()
+    {
+        auto device = std::make_unique<LateReplyDevice>();
+        std::array<uint8_t, InputReportSize> late{};
+        late[0] = 0xE0; // the refusal of an exchange that had already timed out
+        device->waiting.push_back(late);
+        DeviceLink lateLink(std::move(device));
+        const uint8_t byte = 1;
+        QCOMPARE(stageData(lateLink, &byte, 1), LinkResult::Ok);
     }
 
     void silentOrUnpluggedRecorderIsNoDevice_data()
