@@ -104,7 +104,8 @@ QString parseArguments(QStringList args, ReportArguments &parsed)
         if (!valueOptions.contains(option))
             return QStringLiteral("nieznana opcja: %1").arg(option);
         if (!value) {
-            if (args.isEmpty())
+            // "--output --company" is a forgotten value, not a file named "--company".
+            if (args.isEmpty() || args.first().startsWith(u"--"))
                 return QStringLiteral("opcja %1 wymaga wartości").arg(option);
             value = args.takeFirst();
         }

@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("no month") << report(single) << int(CliUsageError);
         QTest::newRow("month without value")
             << report(single + QStringLiteral(" --month")) << int(CliUsageError);
+        QTest::newRow("option taken for a value")
+            << report(month + single + QStringLiteral(" --output --company")) << int(CliUsageError);
         QTest::newRow("no kind") << report(month + QStringLiteral("--format txt")) << int(CliUsageError);
         QTest::newRow("bad kind") << report(month + QStringLiteral("--kind weekly --format txt"))
                                   << int(CliUsageError);
