@@ -4,6 +4,7 @@
 #include "platform/instance_guard.h"
 #include "platform/launcher.h"
 #include "platform/qt_timers.h"
+#include "platform/termination_signals.h"
 #include "ui/application.h"
 #include "ui/message_box_prompter.h"
 
@@ -27,5 +28,6 @@ int main(int argc, char **argv)
     app.onQuit = [] { QCoreApplication::exit(0); };
     if (!app.start())
         return 0;
+    callOnTerminationSignal(&app, [&app] { app.shutdown(); });
     return QApplication::exec();
 }
