@@ -37,23 +37,6 @@ Database tableWith(const std::vector<std::array<uint8_t, 16>> &records)
     return fresh;
 }
 
-// The merge as a plain walk over the month, for comparison.
-bool mergeLinear(Database &db, const uint8_t *b, uint32_t &newEventCount)
-{
-    if (deviceRecordChecksum(b) != b[15])
-        return true;
-    EventRecord event = eventFromDeviceRecord(b);
-    const int64_t index = findEventLinear(db, event);
-    if (index >= 0) {
-        db.monthSlot(event.year, event.month)->events[size_t(index)].origin = 2;
-    } else {
-        event.origin = 1;
-        ++newEventCount;
-        insertEvent(db, event);
-    }
-    return false;
-}
-
 template<typename Merge>
 double timeMerge(Database db, const std::vector<std::array<uint8_t, 16>> &records, Merge merge)
 {
@@ -79,7 +62,7 @@ int main()
     double indexed = 1e9;
     for (int run = 0; run < 5; ++run)
         indexed = std::min(indexed, timeMerge(db, records, mergeDeviceRecord));
-    const double linear = timeMerge(db, records, mergeLinear);
+    const double linear = timeMerge(db, records, mergeDeviceRecordLinear);
 
     std::printf("bench_merge_indexed: %.2f ms\n", indexed);
     std::printf("bench_merge_linear: %.2f ms\n", linear);

@@ -114,12 +114,15 @@ EventRecord eventFromDeviceRecord(const uint8_t *b)
     return event;
 }
 
-bool mergeDeviceRecord(Database &db, const uint8_t *record, uint32_t &newEventCount)
+namespace {
+
+template<typename Find>
+bool mergeWith(Database &db, const uint8_t *record, uint32_t &newEventCount, Find find)
 {
     if (deviceRecordChecksum(record) != record[15])
         return true;
     EventRecord event = eventFromDeviceRecord(record);
-    const int64_t index = findEvent(db, event);
+    const int64_t index = find(db, event);
     if (index >= 0) {
         db.monthSlot(event.year, event.month)->events[size_t(index)].origin = 2;
     } else {
@@ -128,6 +131,18 @@ bool mergeDeviceRecord(Database &db, const uint8_t *record, uint32_t &newEventCo
         insertEvent(db, event);
     }
     return false;
+}
+
+} // namespace
+
+bool mergeDeviceRecord(Database &db, const uint8_t *record, uint32_t &newEventCount)
+{
+    return mergeWith(db, record, newEventCount, findEvent);
+}
+
+bool mergeDeviceRecordLinear(Database &db, const uint8_t *record, uint32_t &newEventCount)
+{
+    return mergeWith(db, record, newEventCount, findEventLinear);
 }
 
 static void markDeleted(EventRecord &event)

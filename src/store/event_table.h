@@ -36,6 +36,8 @@ EventRecord eventFromDeviceRecord(const uint8_t *record);
 // is wrong. A known event gets origin 2; a new one origin 1, is inserted, and
 // counts in newEventCount (even when its date keeps it out of the table).
 bool mergeDeviceRecord(Database &db, const uint8_t *record, uint32_t &newEventCount);
+// The same merge with findEventLinear, the reference for the benchmark.
+bool mergeDeviceRecordLinear(Database &db, const uint8_t *record, uint32_t &newEventCount);
 
 // 254 becomes 0 (kept so a download does not bring it back); any other type 1.
 bool deleteEvent(Database &db, uint32_t year, uint32_t month, int64_t index);

@@ -404,10 +404,14 @@ void Dispatcher::selectorChanged()
     m_db.viewYear = year;
 }
 
-void Dispatcher::editEmployee(int row, bool fromCardList)
+// A double click on an employee's row, in employeeList or in cardList.
+void Dispatcher::editEmployeeOfRow(ListControl &list)
 {
-    MainWindow &w = m_window;
-    ListControl &list = fromCardList ? w.cardList : w.employeeList;
+    const int row = updateSelection(list);
+    if (row < 0) {
+        warnNotification(NoEmployee);
+        return;
+    }
     m_db.selectedCard = textToCard(rowCardText(list, row));
     if (hooks.editEmployeeDialog)
         hooks.editEmployeeDialog();
@@ -417,22 +421,12 @@ void Dispatcher::editEmployee(int row, bool fromCardList)
 
 void Dispatcher::employeeDoubleClicked()
 {
-    const int row = updateSelection(m_window.employeeList);
-    if (row < 0) {
-        warnNotification(NoEmployee);
-        return;
-    }
-    editEmployee(row, false);
+    editEmployeeOfRow(m_window.employeeList);
 }
 
 void Dispatcher::cardDoubleClicked()
 {
-    const int row = updateSelection(m_window.cardList);
-    if (row < 0) {
-        warnNotification(NoEmployee);
-        return;
-    }
-    editEmployee(row, true);
+    editEmployeeOfRow(m_window.cardList);
 }
 
 void Dispatcher::reportDoubleClicked()

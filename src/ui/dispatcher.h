@@ -15,6 +15,7 @@ class Prompter;
 class Timers;
 struct AppState;
 struct Database;
+struct ListControl;
 
 struct CommandHooks {
     // Dialogs return what the dialog returned (1 when applied).
@@ -80,7 +81,7 @@ private:
     bool employeeSelected();
     void monthRefresh();
     void employeeRefresh();
-    void editEmployee(int row, bool fromCardList);
+    void editEmployeeOfRow(ListControl &list);
     void undo();
     void help();
     void setAllChecked(bool checked);
