@@ -18,6 +18,7 @@
 #include "store/records.h"
 
 #include <QDir>
+#include <optional>
 
 namespace {
 
@@ -81,17 +82,35 @@ int runDownload(const CliContext &context, const QStringList &args)
     return saveFailed ? CliDataError : CliOk;
 }
 
+// The common start of the commands that only talk to the recorder: no
+// arguments, the guard held for the command's length, an open recorder.
+struct RecorderSession {
+    std::unique_ptr<InstanceGuard> guard;
+    std::shared_ptr<DeviceLink> link;
+};
+
+std::optional<RecorderSession> startRecorderSession(const CliContext &context, const QStringList &args, int &status)
+{
+    if (!takesNoArguments(context, args, status))
+        return std::nullopt;
+    RecorderSession session{takeGuard(context, status), nullptr};
+    if (!session.guard)
+        return std::nullopt;
+    session.link = openRecorder();
+    if (!session.link) {
+        status = cliFail(context, CliDeviceError, NotConnected);
+        return std::nullopt;
+    }
+    return session;
+}
+
 int runSetClock(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    if (!takesNoArguments(context, args, status))
+    const auto session = startRecorderSession(context, args, status);
+    if (!session)
         return status;
-    const auto guard = takeGuard(context, status);
-    if (!guard)
-        return status;
-    const auto link = openRecorder();
-    if (!link)
-        return cliFail(context, CliDeviceError, NotConnected);
+    const auto &link = session->link;
     CliMainView view(context);
     if (setRecorderClock(*link, systemClock(), view))
         return cliFail(context, CliDeviceError, QStringLiteral("Błąd komunikacji!"));
@@ -101,14 +120,10 @@ int runSetClock(const CliContext &context, const QStringList &args)
 int runInfo(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    if (!takesNoArguments(context, args, status))
+    const auto session = startRecorderSession(context, args, status);
+    if (!session)
         return status;
-    const auto guard = takeGuard(context, status);
-    if (!guard)
-        return status;
-    const auto link = openRecorder();
-    if (!link)
-        return cliFail(context, CliDeviceError, NotConnected);
+    const auto &link = session->link;
     uint8_t version[2];
     if (queryVersion(*link, version))
         return cliFail(context, CliDeviceError, QStringLiteral("Błąd komunikacji!"));
