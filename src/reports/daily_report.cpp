@@ -71,17 +71,7 @@ uint32_t appendDay(ReportBuilder &builder, const std::vector<MonthDays> &all, ui
             } else {
                 appendReportText(builder, u",");
             }
-            appendClock(builder, pair.entry);
-            appendReportText(builder, field);
-            if (pair.exit) {
-                appendClock(builder, *pair.exit);
-                appendReportText(builder, field);
-                appendClock(builder, *pair.duration);
-            } else {
-                appendReportText(builder, u"??:??");
-                appendReportText(builder, field);
-                appendReportText(builder, u"??:??");
-            }
+            appendPairTimes(builder, pair, field);
             appendReportText(builder, u"\r\n");
             ++lines;
         }

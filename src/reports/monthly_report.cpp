@@ -59,18 +59,9 @@ uint32_t appendBody(ReportBuilder &builder, const MonthDays &days, Form form, ui
             appendReportText(builder, form == Form::Text ? u"\t" : u",");
             appendReportText(builder, weekday);
             appendReportText(builder, form == Form::Text ? u".\t\t" : u".,");
-            appendClock(builder, pair.entry);
-            appendReportText(builder, field);
-            if (pair.exit) {
-                appendClock(builder, *pair.exit);
-                appendReportText(builder, field);
-                appendClock(builder, *pair.duration);
+            appendPairTimes(builder, pair, field);
+            if (pair.duration)
                 total += *pair.duration;
-            } else {
-                appendReportText(builder, u"??:??");
-                appendReportText(builder, field);
-                appendReportText(builder, u"??:??");
-            }
             appendReportText(builder, u"\r\n");
             ++rows;
         }

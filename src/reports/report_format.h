@@ -3,6 +3,7 @@
 // thousands of them, so they avoid a temporary string per number.
 
 #include "reports/report_builder.h"
+#include "reports/work_time.h"
 
 #include <QStringView>
 #include <cstdint>
@@ -38,6 +39,23 @@ inline void appendDate(ReportBuilder &builder, uint32_t day, uint32_t month, uin
     appendNumber(builder, month, 2);
     appendReportText(builder, u".");
     appendNumber(builder, year);
+}
+
+// The times of one pair row: entry, exit and worked time separated by field,
+// or "??:??" twice for an entry without an exit. No line end.
+inline void appendPairTimes(ReportBuilder &builder, const WorkPair &pair, QStringView field)
+{
+    appendClock(builder, pair.entry);
+    appendReportText(builder, field);
+    if (pair.exit) {
+        appendClock(builder, *pair.exit);
+        appendReportText(builder, field);
+        appendClock(builder, *pair.duration);
+    } else {
+        appendReportText(builder, u"??:??");
+        appendReportText(builder, field);
+        appendReportText(builder, u"??:??");
+    }
 }
 
 } // namespace report_format
