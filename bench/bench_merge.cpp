@@ -17,8 +17,8 @@ std::vector<std::array<uint8_t, 16>> makeRecords()
     for (int i = 0; i < RecordCount; ++i) {
         auto &r = records[i];
         // March 2024, distinct time stamps and cards.
-        r = {254, uint8_t(i % 60), uint8_t(i / 60 % 60), uint8_t(i / 3600 % 24), uint8_t(1 + i / 86400 % 28 + i % 3),
-             3, 24, uint8_t(i), uint8_t(i >> 8), 0x5A, 0, 1, 0, 0, 0, 0};
+        r = { 254, uint8_t(i % 60), uint8_t(i / 60 % 60), uint8_t(i / 3600 % 24),
+            uint8_t(1 + i / 86400 % 28 + i % 3), 3, 24, uint8_t(i), uint8_t(i >> 8), 0x5A, 0, 1, 0, 0, 0, 0 };
         r[15] = deviceRecordChecksum(r.data());
     }
     return records;
@@ -37,7 +37,7 @@ Database tableWith(const std::vector<std::array<uint8_t, 16>> &records)
     return fresh;
 }
 
-template<typename Merge>
+template <typename Merge>
 double timeMerge(Database db, const std::vector<std::array<uint8_t, 16>> &records, Merge merge)
 {
     uint32_t newEvents = 0;

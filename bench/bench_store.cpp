@@ -40,7 +40,7 @@ int main()
         e.hour = uint8_t(i / 3360 % 24);
         e.minute = uint8_t(i / 7 % 60);
         e.second = uint8_t(i % 60);
-        e.data = {uint8_t(i), uint8_t(i >> 8), 0x12, 0x34, 0x56, 0, 0, 0};
+        e.data = { uint8_t(i), uint8_t(i >> 8), 0x12, 0x34, 0x56, 0, 0, 0 };
         insertEvent(db, e);
     }
 
@@ -62,7 +62,8 @@ int main()
             return 1;
     }
     std::printf("bench_store_events: %d events\n", EventCount);
-    std::printf("bench_store_file_size: %lld bytes\n", QFileInfo(dir.filePath(QStringLiteral("events.dat"))).size());
+    std::printf(
+        "bench_store_file_size: %lld bytes\n", QFileInfo(dir.filePath(QStringLiteral("events.dat"))).size());
     std::printf("bench_store_save: %.1f ms\n", save);
     std::printf("bench_store_load: %.1f ms\n", load);
     return 0;

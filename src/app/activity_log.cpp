@@ -21,8 +21,9 @@ QByteArray timePrefix(const QDateTime &at)
 {
     const QDate d = at.date();
     const QTime t = at.time();
-    return QString::asprintf("%02d.%02d.%02d %d:%02d:%02d - ", d.day(), d.month(), d.year(),
-                             t.hour(), t.minute(), t.second()).toLatin1();
+    return QString::asprintf(
+        "%02d.%02d.%02d %d:%02d:%02d - ", d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second())
+        .toLatin1();
 }
 
 } // namespace
@@ -30,8 +31,7 @@ QByteArray timePrefix(const QDateTime &at)
 ActivityLog::ActivityLog(const QString &dir, const Clock &clock)
     : m_dir(dir)
     , m_clock(clock)
-{
-}
+{ }
 
 void ActivityLog::rotate()
 {
@@ -53,14 +53,15 @@ QByteArray ActivityLog::codeLine(const QDateTime &at, uint8_t code)
     return timePrefix(at) + QString::asprintf("0x%02x\r\n", code).toLatin1();
 }
 
-QByteArray ActivityLog::firmwareLine(const QDateTime &at, uint8_t currentVersion, uint8_t newVersion,
-                                     bool inBootloader)
+QByteArray ActivityLog::firmwareLine(
+    const QDateTime &at, uint8_t currentVersion, uint8_t newVersion, bool inBootloader)
 {
     if (inBootloader)
         return timePrefix(at)
-               + QString::asprintf("current firmware: BOOTLOADER, new firmware: %d\r\n", newVersion).toLatin1();
+            + QString::asprintf("current firmware: BOOTLOADER, new firmware: %d\r\n", newVersion).toLatin1();
     return timePrefix(at)
-           + QString::asprintf("current firmware: %d, new firmware: %d\r\n", currentVersion, newVersion).toLatin1();
+        + QString::asprintf("current firmware: %d, new firmware: %d\r\n", currentVersion, newVersion)
+              .toLatin1();
 }
 
 void ActivityLog::logCode(uint8_t code)

@@ -26,8 +26,8 @@ public:
 
     // The line forms, for a given moment.
     static QByteArray codeLine(const QDateTime &at, uint8_t code);
-    static QByteArray firmwareLine(const QDateTime &at, uint8_t currentVersion, uint8_t newVersion,
-                                   bool inBootloader);
+    static QByteArray firmwareLine(
+        const QDateTime &at, uint8_t currentVersion, uint8_t newVersion, bool inBootloader);
 
 private:
     void appendLine(const QByteArray &line);

@@ -20,8 +20,8 @@ void printHelp(QTextStream &out)
            "  --help          ta pomoc; \"zegarnik-cli POLECENIE --help\" opisuje polecenie\n\n"
            "Polecenia:\n";
     for (const CliCommand &command : commandTable())
-        out << "  " << QString::fromUtf8(command.name).leftJustified(12) << QString::fromUtf8(command.synopsis)
-            << '\n';
+        out << "  " << QString::fromUtf8(command.name).leftJustified(12)
+            << QString::fromUtf8(command.synopsis) << '\n';
     out.flush();
 }
 
@@ -47,7 +47,7 @@ int cliFail(const CliContext &context, int status, const QString &message)
 
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal)
 {
-    CliContext context{QDir::currentPath(), out, err, errIsTerminal};
+    CliContext context { QDir::currentPath(), out, err, errIsTerminal };
     QStringList args = arguments;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();

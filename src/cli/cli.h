@@ -9,15 +9,15 @@
 // Exit statuses shared by every command.
 enum CliStatus {
     CliOk = 0,
-    CliUsageError = 1,  // unknown option, bad value, missing argument
-    CliDataError = 2,   // unknown card, unreadable or unwritable file
+    CliUsageError = 1, // unknown option, bad value, missing argument
+    CliDataError = 2, // unknown card, unreadable or unwritable file
     CliDeviceError = 3, // no recorder answers or the link failed
 };
 
 struct CliContext {
-    QString dataDir;          // --dir, default the current directory
-    QTextStream &out;         // standard output (UTF-8)
-    QTextStream &err;         // standard error (UTF-8)
+    QString dataDir; // --dir, default the current directory
+    QTextStream &out; // standard output (UTF-8)
+    QTextStream &err; // standard error (UTF-8)
     bool errIsTerminal = false; // progress bars only on a terminal
 };
 
@@ -39,5 +39,5 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
 // One line on standard error, for commands.
 int cliFail(const CliContext &context, int status, const QString &message);
 
-#define ZEGARNIK_CLI_COMMAND(id, name, synopsis, function) \
-    static const bool id##Registered = registerCliCommand({name, synopsis, function})
+#define ZEGARNIK_CLI_COMMAND(id, name, synopsis, function)                                                   \
+    static const bool id##Registered = registerCliCommand({ name, synopsis, function })

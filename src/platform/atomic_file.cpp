@@ -4,7 +4,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<qint64> writeLimit{-1};
+std::atomic<qint64> writeLimit { -1 };
 }
 
 void setAtomicWriteLimitForTesting(qint64 bytes)

@@ -25,11 +25,11 @@ public:
     // Shorthands for the two common forms.
     void warn(const QString &text, const QString &caption, bool systemModal = false)
     {
-        show({text, caption, PromptIcon::Warning, PromptButtons::Ok, systemModal, false});
+        show({ text, caption, PromptIcon::Warning, PromptButtons::Ok, systemModal, false });
     }
     bool askYesNo(const QString &text, const QString &caption = QStringLiteral("Pytanie"))
     {
-        return show({text, caption, PromptIcon::Question, PromptButtons::YesNo, false, false})
-               == PromptAnswer::Yes;
+        return show({ text, caption, PromptIcon::Question, PromptButtons::YesNo, false, false })
+            == PromptAnswer::Yes;
     }
 };

@@ -9,7 +9,7 @@ namespace {
 
 // A signal handler may only write to a descriptor; the event loop reads the
 // other end and runs the handler where anything is allowed.
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 void writeSignalByte(int)
 {
@@ -33,6 +33,6 @@ void callOnTerminationSignal(QObject *context, std::function<void()> handler)
     action.sa_handler = writeSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(signal, &action, nullptr);
 }

@@ -17,7 +17,7 @@ CardBytes textToCard(const QString &text)
 {
     // Each pair alone, read as the C library reads a base-16 number: leading
     // blanks and a sign are taken, reading stops at the first other character.
-    CardBytes card{};
+    CardBytes card {};
     for (int i = 0; i < 5; ++i) {
         const std::wstring pair = text.mid(2 * i, 2).toStdWString();
         card[i] = uint8_t(std::wcstol(pair.c_str(), nullptr, 16));
@@ -40,10 +40,18 @@ bool isCardText(const QString &text)
 const QStringList &monthNames()
 {
     static const QStringList names = {
-        QStringLiteral("Styczeń"), QStringLiteral("Luty"), QStringLiteral("Marzec"),
-        QStringLiteral("Kwiecień"), QStringLiteral("Maj"), QStringLiteral("Czerwiec"),
-        QStringLiteral("Lipiec"), QStringLiteral("Sierpień"), QStringLiteral("Wrzesień"),
-        QStringLiteral("Październik"), QStringLiteral("Listopad"), QStringLiteral("Grudzień"),
+        QStringLiteral("Styczeń"),
+        QStringLiteral("Luty"),
+        QStringLiteral("Marzec"),
+        QStringLiteral("Kwiecień"),
+        QStringLiteral("Maj"),
+        QStringLiteral("Czerwiec"),
+        QStringLiteral("Lipiec"),
+        QStringLiteral("Sierpień"),
+        QStringLiteral("Wrzesień"),
+        QStringLiteral("Październik"),
+        QStringLiteral("Listopad"),
+        QStringLiteral("Grudzień"),
     };
     return names;
 }
@@ -51,8 +59,13 @@ const QStringList &monthNames()
 const QStringList &weekdayNames()
 {
     static const QStringList names = {
-        QStringLiteral("Nd"), QStringLiteral("Pon"), QStringLiteral("Wt"), QStringLiteral("Śr"),
-        QStringLiteral("Czw"), QStringLiteral("Pt"), QStringLiteral("Sob"),
+        QStringLiteral("Nd"),
+        QStringLiteral("Pon"),
+        QStringLiteral("Wt"),
+        QStringLiteral("Śr"),
+        QStringLiteral("Czw"),
+        QStringLiteral("Pt"),
+        QStringLiteral("Sob"),
     };
     return names;
 }

@@ -7,7 +7,6 @@
 #include "store/event_file.h"
 #include "store/text_codec.h"
 
-
 namespace {
 
 constexpr qsizetype MaxLineBytes = 127;
@@ -63,7 +62,8 @@ void parseUsersFile(Database &db, const QByteArray &contents, ActivityLog *log)
         UserRecord user;
         user.rfid = slotText(QByteArrayView(line).first(first), CardSlotLength);
         user.fullName = slotText(QByteArrayView(line).sliced(first + 1, second - first - 1), TextSlotLength);
-        user.extraId = slotText(QByteArrayView(line).sliced(second + 1, extraEnd - second - 1), TextSlotLength);
+        user.extraId
+            = slotText(QByteArrayView(line).sliced(second + 1, extraEnd - second - 1), TextSlotLength);
         db.users.push_back(user);
     }
 }
@@ -79,8 +79,8 @@ QByteArray formatUsersFile(const Database &db)
 CompanyInfo parseCompanyFile(const QByteArray &contents)
 {
     CompanyInfo company;
-    QString *const lines[] = {&company.name, &company.street, &company.postcode,
-                              &company.town, &company.extra1, &company.extra2};
+    QString *const lines[] = { &company.name, &company.street, &company.postcode, &company.town,
+        &company.extra1, &company.extra2 };
     int n = 0;
     for (const QByteArray &line : readTextLines(contents)) {
         const qsizetype dollar = line.indexOf('$');
@@ -96,8 +96,8 @@ CompanyInfo parseCompanyFile(const QByteArray &contents)
 QByteArray formatCompanyFile(const CompanyInfo &company)
 {
     QByteArray file;
-    for (const QString *line : {&company.name, &company.street, &company.postcode,
-                                &company.town, &company.extra1, &company.extra2})
+    for (const QString *line : { &company.name, &company.street, &company.postcode, &company.town,
+             &company.extra1, &company.extra2 })
         file += fileText(*line) + "$\r\n";
     return file;
 }

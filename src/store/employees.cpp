@@ -4,8 +4,8 @@
 
 uint32_t findUserByCard(const Database &db, const QString &cardText)
 {
-    const auto it = std::find_if(db.users.begin(), db.users.end(),
-                                 [&](const UserRecord &u) { return u.rfid == cardText; });
+    const auto it = std::find_if(
+        db.users.begin(), db.users.end(), [&](const UserRecord &u) { return u.rfid == cardText; });
     return uint32_t(it - db.users.begin());
 }
 
@@ -21,8 +21,8 @@ UserNames lookupUserNames(const Database &db, const QString &cardText)
 {
     const uint32_t index = findUserByCard(db, cardText);
     if (index >= db.userCount())
-        return {QStringLiteral("------"), QStringLiteral("------")};
-    return {db.users[index].extraId, db.users[index].fullName};
+        return { QStringLiteral("------"), QStringLiteral("------") };
+    return { db.users[index].extraId, db.users[index].fullName };
 }
 
 void addOrUpdateUser(Database &db, const QString &rfid, const QString &extraId, const QString &fullName)
@@ -33,7 +33,7 @@ void addOrUpdateUser(Database &db, const QString &rfid, const QString &extraId, 
         db.users[index].fullName = fullName;
         return;
     }
-    db.users.push_back({extraId, fullName, rfid});
+    db.users.push_back({ extraId, fullName, rfid });
 }
 
 void removeUser(Database &db, const QString &rfid)

@@ -5,14 +5,25 @@
 #include "store/event_table.h"
 #include "store/event_types.h"
 
-
 QByteArray encodeEventRecord(const EventRecord &e)
 {
     const char bytes[EventFileRecordSize] = {
-        char(e.type), char(e.year & 0xFF), char(e.year >> 8), char(e.month), char(e.day),
-        char(e.hour), char(e.minute), char(e.second), 0,
-        char(e.data[0]), char(e.data[1]), char(e.data[2]), char(e.data[3]),
-        char(e.data[4]), char(e.data[5]), char(e.data[6]),
+        char(e.type),
+        char(e.year & 0xFF),
+        char(e.year >> 8),
+        char(e.month),
+        char(e.day),
+        char(e.hour),
+        char(e.minute),
+        char(e.second),
+        0,
+        char(e.data[0]),
+        char(e.data[1]),
+        char(e.data[2]),
+        char(e.data[3]),
+        char(e.data[4]),
+        char(e.data[5]),
+        char(e.data[6]),
     };
     return QByteArray(bytes, EventFileRecordSize);
 }

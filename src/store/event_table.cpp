@@ -7,7 +7,7 @@ EventIdentity eventIdentity(const EventRecord &e)
 {
     EventIdentity id;
     id.time = uint64_t(e.year) << 40 | uint64_t(e.month) << 32 | uint64_t(e.day) << 24
-              | uint64_t(e.hour) << 16 | uint64_t(e.minute) << 8 | uint64_t(e.second);
+        | uint64_t(e.hour) << 16 | uint64_t(e.minute) << 8 | uint64_t(e.second);
     for (int i = 0; i < 6; ++i)
         id.data |= uint64_t(e.data[i]) << (8 * i);
     return id;
@@ -48,7 +48,7 @@ void insertEvent(Database &db, const EventRecord &event)
 
 bool getEvent(const Database &db, uint32_t year, uint32_t month, int64_t index, EventRecord &event)
 {
-    const EventRecord *found = eventAt(db, {year, month, index});
+    const EventRecord *found = eventAt(db, { year, month, index });
     if (!found)
         return true;
     event = *found;
@@ -116,7 +116,7 @@ EventRecord eventFromDeviceRecord(const uint8_t *b)
 
 namespace {
 
-template<typename Find>
+template <typename Find>
 bool mergeWith(Database &db, const uint8_t *record, uint32_t &newEventCount, Find find)
 {
     if (deviceRecordChecksum(record) != record[15])
@@ -152,7 +152,7 @@ static void markDeleted(EventRecord &event)
 
 bool deleteEvent(Database &db, uint32_t year, uint32_t month, int64_t index)
 {
-    EventRecord *event = eventAt(db, {year, month, index});
+    EventRecord *event = eventAt(db, { year, month, index });
     if (!event)
         return true;
     markDeleted(*event);

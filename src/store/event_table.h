@@ -46,8 +46,7 @@ bool deleteEvent(Database &db, uint32_t year, uint32_t month, int64_t index);
 void deleteEventsOfCard(Database &db, const QString &cardText);
 
 // Visits every event of the table in storage order: years, months, indexes.
-template<typename Visitor>
-void forEachEvent(const Database &db, Visitor &&visit)
+template <typename Visitor> void forEachEvent(const Database &db, Visitor &&visit)
 {
     for (uint32_t y = 0; y < db.years.size(); ++y) {
         const YearSlot &year = db.years[y];

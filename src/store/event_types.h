@@ -23,9 +23,19 @@ enum EventType : uint8_t {
 constexpr bool isStoredType(uint8_t type)
 {
     switch (type) {
-    case CardEvent: case ManualEvent: case DeletedCardEvent: case DeletedEvent:
-    case HealthLeave: case LeaveOnDemand: case PlannedLeave: case UnexcusedAbsence:
-    case DateChange: case PowerOn: case FirmwareUpdate: case SummerTime: case WinterTime:
+    case CardEvent:
+    case ManualEvent:
+    case DeletedCardEvent:
+    case DeletedEvent:
+    case HealthLeave:
+    case LeaveOnDemand:
+    case PlannedLeave:
+    case UnexcusedAbsence:
+    case DateChange:
+    case PowerOn:
+    case FirmwareUpdate:
+    case SummerTime:
+    case WinterTime:
         return true;
     default:
         return false;

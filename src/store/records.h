@@ -20,11 +20,11 @@ struct EventRecord {
     uint8_t hour = 0;
     uint8_t minute = 0;
     uint8_t second = 0;
-    std::array<uint8_t, 8> data{};
+    std::array<uint8_t, 8> data {};
     // 0 only in the local table, 1 added by a download this run, 2 met again by one.
     uint8_t origin = 0;
 
-    CardBytes card() const { return {data[0], data[1], data[2], data[3], data[4]}; }
+    CardBytes card() const { return { data[0], data[1], data[2], data[3], data[4] }; }
     void setCard(const CardBytes &card)
     {
         for (int i = 0; i < 5; ++i)
@@ -81,7 +81,7 @@ struct EventPosition {
 
 struct UndoRecord {
     std::vector<EventRecord> addedEvents; // kind 5
-    uint8_t kind = 0;                      // 0 nothing to undo, 1..5
+    uint8_t kind = 0; // 0 nothing to undo, 1..5
     EventPosition first;
     uint32_t firstSavedType = 0;
     EventPosition second;
@@ -93,9 +93,9 @@ struct UndoRecord {
 };
 
 struct UserRecord {
-    QString extraId;  // "Dodatkowy identyfikator"
+    QString extraId; // "Dodatkowy identyfikator"
     QString fullName; // "Nazwisko i imię"
-    QString rfid;     // card as 10 lowercase hex digits; the table's key
+    QString rfid; // card as 10 lowercase hex digits; the table's key
 };
 
 struct CompanyInfo {
@@ -115,7 +115,7 @@ constexpr int FirstYear = 2000;
 struct Database {
     uint32_t treeMonth = 0;
     uint32_t treeYear = 0;
-    CardBytes selectedCard{};
+    CardBytes selectedCard {};
     uint32_t viewYear = 0;
     uint32_t viewMonth = 0;
     int64_t pendingEntryIndex = -1;

@@ -4,8 +4,8 @@
 #include "store/event_types.h"
 
 void setUndo(Database &db, uint8_t kind, const EventPosition &first, const EventPosition &second,
-             uint32_t firstSavedType, uint32_t secondSavedType,
-             const EventPosition &replacedEntry, const EventPosition &replacedExit)
+    uint32_t firstSavedType, uint32_t secondSavedType, const EventPosition &replacedEntry,
+    const EventPosition &replacedExit)
 {
     UndoRecord &undo = db.undo;
     undo.kind = kind;
@@ -63,7 +63,7 @@ void undoLast(Database &db)
         for (const EventRecord &added : undo.addedEvents) {
             const int64_t index = findEvent(db, added);
             if (index >= 0)
-                setType(db, {added.year, added.month, index}, DeletedEvent);
+                setType(db, { added.year, added.month, index }, DeletedEvent);
         }
         break;
     default:

@@ -48,9 +48,9 @@ private slots:
     {
         const QDateTime at(QDate(2026, 12, 5), QTime(9, 5, 7));
         QCOMPARE(ActivityLog::firmwareLine(at, 12, 14, false),
-                 QByteArray("05.12.2026 9:05:07 - current firmware: 12, new firmware: 14\r\n"));
+            QByteArray("05.12.2026 9:05:07 - current firmware: 12, new firmware: 14\r\n"));
         QCOMPARE(ActivityLog::firmwareLine(at, 12, 14, true),
-                 QByteArray("05.12.2026 9:05:07 - current firmware: BOOTLOADER, new firmware: 14\r\n"));
+            QByteArray("05.12.2026 9:05:07 - current firmware: BOOTLOADER, new firmware: 14\r\n"));
     }
 
     void rotationKeepsTenRuns()
@@ -65,8 +65,10 @@ private slots:
         const QDir logDir(dir.filePath(QStringLiteral("Log")));
         QCOMPARE(logDir.entryList(QDir::Files).size(), 10);
         // log1 is the 11th run, log10 the 2nd; the 1st is gone.
-        QCOMPARE(readFile(logDir.filePath(QStringLiteral("log1.txt"))), QByteArray("05.12.2026 9:05:07 - 0x0b\r\n"));
-        QCOMPARE(readFile(logDir.filePath(QStringLiteral("log10.txt"))), QByteArray("05.12.2026 9:05:07 - 0x02\r\n"));
+        QCOMPARE(readFile(logDir.filePath(QStringLiteral("log1.txt"))),
+            QByteArray("05.12.2026 9:05:07 - 0x0b\r\n"));
+        QCOMPARE(readFile(logDir.filePath(QStringLiteral("log10.txt"))),
+            QByteArray("05.12.2026 9:05:07 - 0x02\r\n"));
     }
 
     void deletedFileStartsAgain()

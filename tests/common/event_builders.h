@@ -7,7 +7,7 @@
 #include <array>
 
 inline EventRecord makeEvent(uint8_t type, int year, int month, int day, int hour = 8, int minute = 0,
-                             int second = 0, CardBytes card = {0x00, 0xa1, 0xb2, 0xc3, 0xd4})
+    int second = 0, CardBytes card = { 0x00, 0xa1, 0xb2, 0xc3, 0xd4 })
 {
     EventRecord e;
     e.type = type;
@@ -22,11 +22,11 @@ inline EventRecord makeEvent(uint8_t type, int year, int month, int day, int hou
 }
 
 // A recorder record with a correct checksum.
-inline std::array<uint8_t, 16> makeDeviceRecord(uint8_t type, int year, int month, int day, int hour,
-                                                int minute, int second, std::array<uint8_t, 8> data)
+inline std::array<uint8_t, 16> makeDeviceRecord(
+    uint8_t type, int year, int month, int day, int hour, int minute, int second, std::array<uint8_t, 8> data)
 {
-    std::array<uint8_t, 16> r{type, uint8_t(second), uint8_t(minute), uint8_t(hour), uint8_t(day),
-                              uint8_t(month), uint8_t(year - 2000)};
+    std::array<uint8_t, 16> r { type, uint8_t(second), uint8_t(minute), uint8_t(hour), uint8_t(day),
+        uint8_t(month), uint8_t(year - 2000) };
     for (int i = 0; i < 8; ++i)
         r[7 + i] = data[i];
     r[15] = deviceRecordChecksum(r.data());

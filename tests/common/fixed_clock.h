@@ -9,8 +9,7 @@ class FixedClock final : public Clock {
 public:
     explicit FixedClock(const QDateTime &at = QDateTime(QDate(2026, 12, 5), QTime(9, 5, 7)))
         : m_at(at)
-    {
-    }
+    { }
     QDateTime now() const override
     {
         QMutexLocker lock(&m_mutex);

@@ -11,7 +11,7 @@ class ManualTimers final : public Timers {
 public:
     std::function<void(int id)> onTick;
 
-    void arm(int id, int periodMs) override { m_armed[id] = {periodMs, m_now + periodMs}; }
+    void arm(int id, int periodMs) override { m_armed[id] = { periodMs, m_now + periodMs }; }
     void kill(int id) override { m_armed.remove(id); }
 
     bool isArmed(int id) const { return m_armed.contains(id); }

@@ -30,7 +30,7 @@ public:
     void addDeviceEventRow(const QString &label, const QString &time, const QString &detail) override
     {
         QMutexLocker lock(&m_mutex);
-        m_rows.append(QStringList{label, time, detail});
+        m_rows.append(QStringList { label, time, detail });
     }
     void refreshAfterDownload() override { record(QStringLiteral("refreshAfterDownload")); }
 

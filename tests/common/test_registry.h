@@ -24,7 +24,7 @@ inline std::vector<RegisteredTest> &registeredTests()
 
 inline bool registerTest(const char *name, TestFactory create)
 {
-    registeredTests().push_back({name, std::move(create)});
+    registeredTests().push_back({ name, std::move(create) });
     return true;
 }
 
@@ -34,6 +34,6 @@ int runRegisteredTests(int argc, char **argv);
 
 } // namespace testing_support
 
-#define ZEGARNIK_TEST(Class)                                                             \
-    static const bool Class##Registered = testing_support::registerTest(                 \
-        #Class, [] { return std::unique_ptr<QObject>(new Class); })
+#define ZEGARNIK_TEST(Class)                                                                                 \
+    static const bool Class##Registered                                                                      \
+        = testing_support::registerTest(#Class, [] { return std::unique_ptr<QObject>(new Class); })

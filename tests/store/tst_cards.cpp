@@ -8,7 +8,7 @@ class TestCards : public QObject {
 private slots:
     void cardTextRoundTrip()
     {
-        const CardBytes card{0x00, 0xa1, 0xb2, 0xc3, 0xd4};
+        const CardBytes card { 0x00, 0xa1, 0xb2, 0xc3, 0xd4 };
         QCOMPARE(cardToText(card), QStringLiteral("00a1b2c3d4"));
         QCOMPARE(textToCard(QStringLiteral("00a1b2c3d4")), card);
     }
@@ -17,7 +17,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("card");
         QTest::newRow("upper case digits") << QStringLiteral("00A1B2C3D4") << QStringLiteral("00a1b2c3d4");
-        QTest::newRow("stops at non-hex in pair") << QStringLiteral("1g2345678z") << QStringLiteral("0123456708");
+        QTest::newRow("stops at non-hex in pair")
+            << QStringLiteral("1g2345678z") << QStringLiteral("0123456708");
         QTest::newRow("unreadable pair") << QStringLiteral("zz23456789") << QStringLiteral("0023456789");
         QTest::newRow("short text") << QStringLiteral("0102") << QStringLiteral("0102000000");
         QTest::newRow("blank and sign") << QStringLiteral(" 5+5-1 x0x") << QStringLiteral("0505ff0000");

@@ -48,7 +48,7 @@ private slots:
 
     void eventRecordBytes()
     {
-        const EventRecord e = makeEvent(CardEvent, 2026, 12, 5, 7, 58, 3, {0x00, 0xa1, 0xb2, 0xc3, 0xd4});
+        const EventRecord e = makeEvent(CardEvent, 2026, 12, 5, 7, 58, 3, { 0x00, 0xa1, 0xb2, 0xc3, 0xd4 });
         QCOMPARE(encodeEventRecord(e), QByteArray::fromHex("FEEA070C05073A030000A1B2C3D40000"));
     }
 
@@ -60,7 +60,7 @@ private slots:
         insertEvent(db, makeEvent(DeletedCardEvent, 2025, 2, 1, 10));
         insertEvent(db, makeEvent(PlannedLeave, 2024, 7, 3, 0));
         EventRecord firmware = makeEvent(FirmwareUpdate, 2025, 2, 2, 11);
-        firmware.data = {3, 4, 0, 0, 0, 0, 0, 0x55}; // data[7] is not stored
+        firmware.data = { 3, 4, 0, 0, 0, 0, 0, 0x55 }; // data[7] is not stored
         insertEvent(db, firmware);
 
         const QByteArray file = encodeEventFile(db);
@@ -85,8 +85,9 @@ private slots:
     {
         Database db;
         for (int i = 0; i < 300; ++i)
-            insertEvent(db, makeEvent(i % 3 ? CardEvent : ManualEvent, 2020 + i % 5, 1 + i % 12, 1 + i % 28,
-                                      i % 24, i % 60, i % 7));
+            insertEvent(db,
+                makeEvent(i % 3 ? CardEvent : ManualEvent, 2020 + i % 5, 1 + i % 12, 1 + i % 28, i % 24,
+                    i % 60, i % 7));
         Database loaded;
         decodeEventFile(loaded, encodeEventFile(db));
         QCOMPARE(loaded.yearEnd(), db.yearEnd());
@@ -111,7 +112,7 @@ private slots:
         file += encodeEventRecord(makeEvent(CardEvent, 2024, 13, 1));
         file += encodeEventRecord(makeEvent(CardEvent, 2024, 5, 1));
         file += encodeEventRecord(makeEvent(CardEvent, 2024, 5, 1)); // duplicates stay
-        file += QByteArray("\xFE\xE8\x07", 3);                       // a partial record
+        file += QByteArray("\xFE\xE8\x07", 3); // a partial record
         Database db;
         decodeEventFile(db, file);
         QCOMPARE(db.monthSlot(2024, 5)->count(), 2u);
@@ -123,13 +124,13 @@ private slots:
         QTemporaryDir dir;
         Database db;
         db.workDir = dir.path();
-        insertEvent(db, makeEvent(DeletedCardEvent, 2024, 3, 12, 8, 30, 5, {1, 2, 3, 4, 5}));
+        insertEvent(db, makeEvent(DeletedCardEvent, 2024, 3, 12, 8, 30, 5, { 1, 2, 3, 4, 5 }));
         RecordingPrompter prompter;
         QVERIFY(!saveEvents(db, prompter));
         Database loaded;
         loadEvents(loaded, dir.path());
         uint32_t newEvents = 0;
-        const auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, {1, 2, 3, 4, 5, 0, 0, 0});
+        const auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, { 1, 2, 3, 4, 5, 0, 0, 0 });
         mergeDeviceRecord(loaded, record.data(), newEvents);
         QCOMPARE(newEvents, 0u);
         QCOMPARE(loaded.monthSlot(2024, 3)->count(), 1u);
@@ -141,7 +142,9 @@ private slots:
         const QByteArray bytes = toWindows1250(polish);
         QCOMPARE(bytes, QByteArray::fromHex("A5C6CAA3D1D38C8FAFB9E6EAB3F1F39C9FBF"));
         QCOMPARE(fromWindows1250(bytes), polish);
-        QCOMPARE(toWindows1250(QStringLiteral("a€b😀")), QByteArray("a\x80" "b??"));
+        QCOMPARE(toWindows1250(QStringLiteral("a€b😀")),
+            QByteArray("a\x80"
+                       "b??"));
     }
 
     void usersFile()
@@ -150,12 +153,12 @@ private slots:
         FixedClock clock;
         ActivityLog log(dir.path(), clock);
         QDir(dir.path()).mkdir(QStringLiteral("Log"));
-        const QByteArray users = toWindows1250(QStringLiteral(
-            "00a1b2c3d4;Żółć Łukasz;K-17$\r\n"
-            "\r\n"                              // no separators: code 80
-            "0000000001;Adamski Piotr;$\r\n"    // empty extraId
-            "0000000002;Bez dolara;X;Y\r\n"     // extraId runs to the line end
-            "0000000003;tylko jeden\r\n"));     // code 80
+        const QByteArray users
+            = toWindows1250(QStringLiteral("00a1b2c3d4;Żółć Łukasz;K-17$\r\n"
+                                           "\r\n" // no separators: code 80
+                                           "0000000001;Adamski Piotr;$\r\n" // empty extraId
+                                           "0000000002;Bez dolara;X;Y\r\n" // extraId runs to the line end
+                                           "0000000003;tylko jeden\r\n")); // code 80
         Database db;
         writeFile(dir.filePath(QStringLiteral("users.txt")), users);
         loadDataFiles(db, dir.path(), &log);
@@ -167,13 +170,14 @@ private slots:
         QCOMPARE(db.users[2].fullName, QStringLiteral("Żółć Łukasz"));
         QCOMPARE(db.users[2].rfid, QStringLiteral("00a1b2c3d4"));
         QCOMPARE(logLines(dir.path()),
-                 (QStringList{QStringLiteral("05.12.2026 9:05:07 - 0x50"), QStringLiteral("05.12.2026 9:05:07 - 0x50")}));
+            (QStringList {
+                QStringLiteral("05.12.2026 9:05:07 - 0x50"), QStringLiteral("05.12.2026 9:05:07 - 0x50") }));
 
         // Written back sorted, without the malformed lines.
-        QCOMPARE(formatUsersFile(db), toWindows1250(QStringLiteral(
-            "0000000001;Adamski Piotr;$\r\n"
-            "0000000002;Bez dolara;X;Y$\r\n"
-            "00a1b2c3d4;Żółć Łukasz;K-17$\r\n")));
+        QCOMPARE(formatUsersFile(db),
+            toWindows1250(QStringLiteral("0000000001;Adamski Piotr;$\r\n"
+                                         "0000000002;Bez dolara;X;Y$\r\n"
+                                         "00a1b2c3d4;Żółć Łukasz;K-17$\r\n")));
     }
 
     void longUserLinesAreReadInPieces()
@@ -196,30 +200,30 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("six lines") << QByteArray("Firma$\r\nUlica$\r\n00-001$\r\nMiasto$\r\nA$\r\nB$\r\n")
-                                   << QStringList{QStringLiteral("Firma"), QStringLiteral("Ulica"),
-                                                  QStringLiteral("00-001"), QStringLiteral("Miasto"),
-                                                  QStringLiteral("A"), QStringLiteral("B")};
-        QTest::newRow("empty second line") << QByteArray("Firma$\r\n$\r\n00-001$\r\nMiasto$\r\nA$\r\nB$\r\n")
-                                           << QStringList{QStringLiteral("Firma"), QString(),
-                                                          QStringLiteral("00-001"), QStringLiteral("Miasto"),
-                                                          QStringLiteral("A"), QStringLiteral("B")};
-        QTest::newRow("more than six") << QByteArray("1$\r\n2$\r\n3$\r\n4$\r\n5$\r\n6$\r\n7$\r\n")
-                                       << QStringList{QStringLiteral("1"), QStringLiteral("2"),
-                                                      QStringLiteral("3"), QStringLiteral("4"),
-                                                      QStringLiteral("5"), QStringLiteral("6")};
-        QTest::newRow("line without $ ends") << QByteArray("1$\r\nbroken\r\n3$\r\n")
-                                             << QStringList{QStringLiteral("1"), QString(), QString(),
-                                                            QString(), QString(), QString()};
-        QTest::newRow("text after $ ignored") << QByteArray("Firma$reszta\r\n")
-                                              << QStringList{QStringLiteral("Firma"), QString(), QString(),
-                                                             QString(), QString(), QString()};
+                                   << QStringList { QStringLiteral("Firma"), QStringLiteral("Ulica"),
+                                          QStringLiteral("00-001"), QStringLiteral("Miasto"),
+                                          QStringLiteral("A"), QStringLiteral("B") };
+        QTest::newRow("empty second line")
+            << QByteArray("Firma$\r\n$\r\n00-001$\r\nMiasto$\r\nA$\r\nB$\r\n")
+            << QStringList { QStringLiteral("Firma"), QString(), QStringLiteral("00-001"),
+                   QStringLiteral("Miasto"), QStringLiteral("A"), QStringLiteral("B") };
+        QTest::newRow("more than six")
+            << QByteArray("1$\r\n2$\r\n3$\r\n4$\r\n5$\r\n6$\r\n7$\r\n")
+            << QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6") };
+        QTest::newRow("line without $ ends")
+            << QByteArray("1$\r\nbroken\r\n3$\r\n")
+            << QStringList { QStringLiteral("1"), QString(), QString(), QString(), QString(), QString() };
+        QTest::newRow("text after $ ignored")
+            << QByteArray("Firma$reszta\r\n")
+            << QStringList { QStringLiteral("Firma"), QString(), QString(), QString(), QString(), QString() };
     }
     void companyFile()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, lines);
         const CompanyInfo c = parseCompanyFile(file);
-        QCOMPARE((QStringList{c.name, c.street, c.postcode, c.town, c.extra1, c.extra2}), lines);
+        QCOMPARE((QStringList { c.name, c.street, c.postcode, c.town, c.extra1, c.extra2 }), lines);
     }
 
     void startWithoutFilesCreatesThemAtSave()
@@ -234,7 +238,8 @@ private slots:
         RecordingPrompter prompter;
         QVERIFY(!saveAll(db, prompter, log));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray());
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("company.txt"))), QByteArray("$\r\n$\r\n$\r\n$\r\n$\r\n$\r\n"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("company.txt"))),
+            QByteArray("$\r\n$\r\n$\r\n$\r\n$\r\n$\r\n"));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))), QByteArray());
         QVERIFY(prompter.prompts().isEmpty());
     }
@@ -246,13 +251,15 @@ private slots:
         ActivityLog log(dir.path(), clock);
         Database db;
         db.workDir = dir.path();
-        db.users = {{QStringLiteral("K-17"), QStringLiteral("Kowalski Jan"), QStringLiteral("00a1b2c3d4")}};
-        db.company = {QStringLiteral("Zakład Ślusarski"), QStringLiteral("ul. Długa 5"), QStringLiteral("00-950"),
-                      QStringLiteral("Gdańsk"), QString(), QStringLiteral("NIP 123")};
+        db.users
+            = { { QStringLiteral("K-17"), QStringLiteral("Kowalski Jan"), QStringLiteral("00a1b2c3d4") } };
+        db.company = { QStringLiteral("Zakład Ślusarski"), QStringLiteral("ul. Długa 5"),
+            QStringLiteral("00-950"), QStringLiteral("Gdańsk"), QString(), QStringLiteral("NIP 123") };
         insertEvent(db, makeEvent(CardEvent, 2026, 12, 5, 7, 58, 3));
         RecordingPrompter prompter;
         QVERIFY(!saveAll(db, prompter, log));
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray("00a1b2c3d4;Kowalski Jan;K-17$\r\n"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))),
+            QByteArray("00a1b2c3d4;Kowalski Jan;K-17$\r\n"));
         Database loaded;
         loadDataFiles(loaded, dir.path(), &log);
         QCOMPARE(loaded.workDir, dir.path());
@@ -271,7 +278,7 @@ private slots:
         ActivityLog log(dir.path(), clock);
         Database old;
         old.workDir = dir.path();
-        old.users = {{QString(), QStringLiteral("Stary"), QStringLiteral("0000000001")}};
+        old.users = { { QString(), QStringLiteral("Stary"), QStringLiteral("0000000001") } };
         old.company.name = QStringLiteral("Stara firma");
         insertEvent(old, makeEvent(CardEvent, 2024, 1, 2));
         RecordingPrompter prompter;
@@ -288,15 +295,16 @@ private slots:
         setAtomicWriteLimitForTesting(8); // the disk fills after 8 bytes of each file
         QVERIFY(saveAll(changed, prompter, log));
 
-        QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("Błąd zapisu bazy użytkowników"),
-                                               QStringLiteral("Błąd zapisu danych firmy"),
-                                               QStringLiteral("Błąd zapisu bazy")}));
+        QCOMPARE(prompter.texts(),
+            (QStringList { QStringLiteral("Błąd zapisu bazy użytkowników"),
+                QStringLiteral("Błąd zapisu danych firmy"), QStringLiteral("Błąd zapisu bazy") }));
         for (const Prompt &p : prompter.prompts()) {
             QCOMPARE(p.caption, QStringLiteral("Błąd"));
             QCOMPARE(p.icon, PromptIcon::Warning);
         }
-        QCOMPARE(logLines(dir.path()), (QStringList{QStringLiteral("05.12.2026 9:05:07 - 0x52"),
-                                                   QStringLiteral("05.12.2026 9:05:07 - 0x51")}));
+        QCOMPARE(logLines(dir.path()),
+            (QStringList {
+                QStringLiteral("05.12.2026 9:05:07 - 0x52"), QStringLiteral("05.12.2026 9:05:07 - 0x51") }));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), users);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("company.txt"))), company);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))), events);
@@ -317,7 +325,8 @@ private slots:
         QVERIFY(data.mkpath(QStringLiteral("users.txt")));
         Database db;
         loadDataFiles(db, dir.path(), &log);
-        QCOMPARE(db.unreadableFiles, (QStringList{QStringLiteral("users.txt"), QStringLiteral("events.dat")}));
+        QCOMPARE(
+            db.unreadableFiles, (QStringList { QStringLiteral("users.txt"), QStringLiteral("events.dat") }));
 
         insertEvent(db, makeEvent(CardEvent, 2024, 1, 2));
         RecordingPrompter prompter;
@@ -330,7 +339,7 @@ private slots:
 
         // The next save writes over the program's own file.
         QVERIFY(!saveAll(db, prompter, log));
-        QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.nieczytelny*")}).size(), 3);
+        QCOMPARE(QDir(dir.path()).entryList(QStringList { QStringLiteral("*.nieczytelny*") }).size(), 3);
     }
 
     void saveIntoAMissingDirectoryFails()

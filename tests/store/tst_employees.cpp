@@ -43,15 +43,15 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("sorted");
         QTest::newRow("capitals first")
-            << QStringList{QStringLiteral("kowalski Adam"), QStringLiteral("Kowalski Jan")}
-            << QStringList{QStringLiteral("Kowalski Jan"), QStringLiteral("kowalski Adam")};
+            << QStringList { QStringLiteral("kowalski Adam"), QStringLiteral("Kowalski Jan") }
+            << QStringList { QStringLiteral("Kowalski Jan"), QStringLiteral("kowalski Adam") };
         QTest::newRow("prefix first")
-            << QStringList{QStringLiteral("Nowak Anna"), QStringLiteral("Nowak")}
-            << QStringList{QStringLiteral("Nowak"), QStringLiteral("Nowak Anna")};
+            << QStringList { QStringLiteral("Nowak Anna"), QStringLiteral("Nowak") }
+            << QStringList { QStringLiteral("Nowak"), QStringLiteral("Nowak Anna") };
         // Code units, not the alphabet: "Ś" (U+015A) sorts after every ASCII letter.
-        QTest::newRow("code units")
-            << QStringList{QStringLiteral("Śliwa"), QStringLiteral("Zając"), QStringLiteral("Ćwik")}
-            << QStringList{QStringLiteral("Zając"), QStringLiteral("Ćwik"), QStringLiteral("Śliwa")};
+        QTest::newRow("code units") << QStringList {
+            QStringLiteral("Śliwa"), QStringLiteral("Zając"), QStringLiteral("Ćwik")
+        } << QStringList { QStringLiteral("Zając"), QStringLiteral("Ćwik"), QStringLiteral("Śliwa") };
     }
     void sortIsOrdinal()
     {
@@ -72,24 +72,27 @@ private slots:
     {
         // Selection sort with swaps: A is swapped into place 0 and B1 goes to
         // A's old place, after B2.
-        Database db = withUsers({{QString(), QStringLiteral("B"), QStringLiteral("0000000001")},
-                                 {QString(), QStringLiteral("B"), QStringLiteral("0000000002")},
-                                 {QString(), QStringLiteral("A"), QStringLiteral("0000000003")}});
+        Database db = withUsers({ { QString(), QStringLiteral("B"), QStringLiteral("0000000001") },
+            { QString(), QStringLiteral("B"), QStringLiteral("0000000002") },
+            { QString(), QStringLiteral("A"), QStringLiteral("0000000003") } });
         sortUsers(db);
-        QCOMPARE(order(db), (QStringList{QStringLiteral("A/0000000003"), QStringLiteral("B/0000000002"),
-                                        QStringLiteral("B/0000000001")}));
+        QCOMPARE(order(db),
+            (QStringList { QStringLiteral("A/0000000003"), QStringLiteral("B/0000000002"),
+                QStringLiteral("B/0000000001") }));
     }
 
     void addUpdateRemove()
     {
         Database db;
-        addOrUpdateUser(db, QStringLiteral("00a1b2c3d4"), QStringLiteral("K-17"), QStringLiteral("Kowalski Jan"));
+        addOrUpdateUser(
+            db, QStringLiteral("00a1b2c3d4"), QStringLiteral("K-17"), QStringLiteral("Kowalski Jan"));
         addOrUpdateUser(db, QStringLiteral("0000000001"), QString(), QStringLiteral("Adamski Piotr"));
         QCOMPARE(db.userCount(), 2u);
         QCOMPARE(findUserByCard(db, QStringLiteral("0000000001")), 1u); // not sorted by add
         QCOMPARE(findUserByCard(db, QStringLiteral("00A1B2C3D4")), 2u); // exact comparison
 
-        addOrUpdateUser(db, QStringLiteral("00a1b2c3d4"), QStringLiteral("K-18"), QStringLiteral("Kowalski Jan Maria"));
+        addOrUpdateUser(
+            db, QStringLiteral("00a1b2c3d4"), QStringLiteral("K-18"), QStringLiteral("Kowalski Jan Maria"));
         QCOMPARE(db.userCount(), 2u);
         const UserNames names = lookupUserNames(db, QStringLiteral("00a1b2c3d4"));
         QCOMPARE(names.extraId, QStringLiteral("K-18"));
@@ -108,8 +111,8 @@ private slots:
     void company()
     {
         Database db;
-        CompanyInfo info{QStringLiteral("Firma"), QStringLiteral("Ulica 1"), QStringLiteral("00-001"),
-                         QStringLiteral("Łódź"), QString(), QStringLiteral("NIP")};
+        CompanyInfo info { QStringLiteral("Firma"), QStringLiteral("Ulica 1"), QStringLiteral("00-001"),
+            QStringLiteral("Łódź"), QString(), QStringLiteral("NIP") };
         setCompany(db, info);
         QCOMPARE(getCompany(db).town, QStringLiteral("Łódź"));
         QCOMPARE(getCompany(db).extra2, QStringLiteral("NIP"));

@@ -85,7 +85,7 @@ private slots:
         QRandomGenerator random(7);
         auto randomEvent = [&] {
             return makeEvent(CardEvent, 2024, 1 + random.bounded(2), 1 + random.bounded(3), random.bounded(2),
-                             random.bounded(3), 0, {uint8_t(random.bounded(3)), 0, 0, 0, 0});
+                random.bounded(3), 0, { uint8_t(random.bounded(3)), 0, 0, 0, 0 });
         };
         for (int round = 0; round < 500; ++round) {
             insertEvent(db, randomEvent());
@@ -98,7 +98,7 @@ private slots:
     {
         Database db;
         uint32_t newEvents = 0;
-        auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, {1, 2, 3, 4, 5, 0, 0, 0});
+        auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, { 1, 2, 3, 4, 5, 0, 0, 0 });
         QCOMPARE(int(record[15]), 0x09);
 
         QVERIFY(!mergeDeviceRecord(db, record.data(), newEvents));
@@ -127,9 +127,9 @@ private slots:
     void mergeKeepsDeletedEventsDeleted()
     {
         Database db;
-        insertEvent(db, makeEvent(DeletedCardEvent, 2024, 3, 12, 8, 30, 5, {1, 2, 3, 4, 5}));
+        insertEvent(db, makeEvent(DeletedCardEvent, 2024, 3, 12, 8, 30, 5, { 1, 2, 3, 4, 5 }));
         uint32_t newEvents = 0;
-        const auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, {1, 2, 3, 4, 5, 0, 0, 0});
+        const auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, { 1, 2, 3, 4, 5, 0, 0, 0 });
         QVERIFY(!mergeDeviceRecord(db, record.data(), newEvents));
         QCOMPARE(newEvents, 0u);
         EventRecord e;
@@ -176,8 +176,8 @@ private slots:
     void deleteEventsOfCardVisitsEveryType()
     {
         Database db;
-        const CardBytes mine{0x00, 0xa1, 0xb2, 0xc3, 0xd4};
-        const CardBytes other{0x00, 0xa1, 0xb2, 0xc3, 0xd5};
+        const CardBytes mine { 0x00, 0xa1, 0xb2, 0xc3, 0xd4 };
+        const CardBytes other { 0x00, 0xa1, 0xb2, 0xc3, 0xd5 };
         insertEvent(db, makeEvent(CardEvent, 2023, 12, 1, 8, 0, 0, mine));
         insertEvent(db, makeEvent(HealthLeave, 2024, 2, 1, 0, 0, 0, mine));
         insertEvent(db, makeEvent(CardEvent, 2024, 2, 1, 9, 0, 0, other));
@@ -193,7 +193,6 @@ private slots:
         QVERIFY(!getEvent(db, 2024, 2, 2, e));
         QCOMPARE(int(e.type), int(DeletedEvent));
     }
-
 };
 
 ZEGARNIK_TEST(TestEventTable);

@@ -22,7 +22,7 @@ private slots:
     {
         Database db;
         insertEvent(db, makeEvent(CardEvent, 2024, 3, 4, 8));
-        setUndo(db, UndoDeleteOne, {2024, 3, 0}, {});
+        setUndo(db, UndoDeleteOne, { 2024, 3, 0 }, {});
         deleteEvent(db, 2024, 3, 0);
         QCOMPARE(typeAt(db, 2024, 3, 0), int(DeletedCardEvent));
         undoLast(db);
@@ -39,7 +39,7 @@ private slots:
         Database db;
         insertEvent(db, makeEvent(ManualEvent, 2024, 3, 4, 8));
         insertEvent(db, makeEvent(CardEvent, 2024, 3, 4, 16));
-        setUndo(db, UndoDeleteBoth, {2024, 3, 0}, {2024, 3, 1});
+        setUndo(db, UndoDeleteBoth, { 2024, 3, 0 }, { 2024, 3, 1 });
         deleteEvent(db, 2024, 3, 0);
         deleteEvent(db, 2024, 3, 1);
         undoLast(db);
@@ -53,7 +53,7 @@ private slots:
         const EventRecord event = makeEvent(ManualEvent, 2024, 3, 4, 8);
         insertEvent(db, event);
         insertEvent(db, event); // the same time and card typed again
-        setUndo(db, UndoAddOne, {2024, 3, findEvent(db, event)}, {});
+        setUndo(db, UndoAddOne, { 2024, 3, findEvent(db, event) }, {});
         undoLast(db);
         QCOMPARE(typeAt(db, 2024, 3, 0), int(DeletedEvent));
         QCOMPARE(typeAt(db, 2024, 3, 1), int(ManualEvent));
@@ -62,16 +62,16 @@ private slots:
     void editInTheSameMonth()
     {
         Database db;
-        insertEvent(db, makeEvent(CardEvent, 2024, 3, 4, 8));   // 0 replaced entry
+        insertEvent(db, makeEvent(CardEvent, 2024, 3, 4, 8)); // 0 replaced entry
         insertEvent(db, makeEvent(ManualEvent, 2024, 3, 4, 16)); // 1 replaced exit
-        insertEvent(db, makeEvent(CardEvent, 2024, 3, 5, 8));   // 2 untouched
+        insertEvent(db, makeEvent(CardEvent, 2024, 3, 5, 8)); // 2 untouched
         // The edit marks the old pair deleted and adds a new pair.
         deleteEvent(db, 2024, 3, 0);
         deleteEvent(db, 2024, 3, 1);
         insertEvent(db, makeEvent(ManualEvent, 2024, 3, 4, 7));
         insertEvent(db, makeEvent(ManualEvent, 2024, 3, 4, 15));
-        setUndo(db, UndoEditDay, {2024, 3, 3}, {2024, 3, 4}, CardEvent, ManualEvent, {2024, 3, 0},
-                {2024, 3, 1});
+        setUndo(db, UndoEditDay, { 2024, 3, 3 }, { 2024, 3, 4 }, CardEvent, ManualEvent, { 2024, 3, 0 },
+            { 2024, 3, 1 });
         undoLast(db);
         QCOMPARE(typeAt(db, 2024, 3, 0), int(CardEvent));
         QCOMPARE(typeAt(db, 2024, 3, 1), int(ManualEvent));
@@ -85,15 +85,16 @@ private slots:
     void editThatMovedTheDayToAnotherMonth()
     {
         Database db;
-        insertEvent(db, makeEvent(CardEvent, 2024, 3, 31, 8));  // March 0: replaced entry
+        insertEvent(db, makeEvent(CardEvent, 2024, 3, 31, 8)); // March 0: replaced entry
         insertEvent(db, makeEvent(CardEvent, 2024, 3, 31, 16)); // March 1: replaced exit
         insertEvent(db, makeEvent(DeletedEvent, 2024, 4, 1, 8)); // April 0: an older deleted event
         insertEvent(db, makeEvent(DeletedEvent, 2024, 4, 1, 9)); // April 1
         deleteEvent(db, 2024, 3, 0);
         deleteEvent(db, 2024, 3, 1);
         insertEvent(db, makeEvent(ManualEvent, 2024, 4, 1, 8, 5)); // April 2
-        insertEvent(db, makeEvent(ManualEvent, 2024, 4, 1, 16));   // April 3
-        setUndo(db, UndoEditDay, {2024, 4, 2}, {2024, 4, 3}, CardEvent, CardEvent, {2024, 3, 0}, {2024, 3, 1});
+        insertEvent(db, makeEvent(ManualEvent, 2024, 4, 1, 16)); // April 3
+        setUndo(db, UndoEditDay, { 2024, 4, 2 }, { 2024, 4, 3 }, CardEvent, CardEvent, { 2024, 3, 0 },
+            { 2024, 3, 1 });
         undoLast(db);
         QCOMPARE(typeAt(db, 2024, 3, 0), int(CardEvent));
         QCOMPARE(typeAt(db, 2024, 3, 1), int(CardEvent));
@@ -110,7 +111,8 @@ private slots:
         deleteEvent(db, 2024, 3, 0);
         insertEvent(db, makeEvent(ManualEvent, 2024, 3, 4, 7));
         insertEvent(db, makeEvent(ManualEvent, 2024, 3, 4, 15));
-        setUndo(db, UndoEditDay, {2024, 3, 1}, {2024, 3, 2}, CardEvent, 0, {2024, 3, 0}, {2024, 3, -1});
+        setUndo(
+            db, UndoEditDay, { 2024, 3, 1 }, { 2024, 3, 2 }, CardEvent, 0, { 2024, 3, 0 }, { 2024, 3, -1 });
         undoLast(db);
         QCOMPARE(typeAt(db, 2024, 3, 0), int(CardEvent));
         QCOMPARE(typeAt(db, 2024, 3, 1), int(DeletedEvent));
@@ -151,7 +153,7 @@ private slots:
     {
         Database db;
         insertEvent(db, makeEvent(CardEvent, 2024, 3, 4, 8));
-        setUndo(db, UndoDeleteBoth, {2024, 3, 5}, {2031, 1, 0});
+        setUndo(db, UndoDeleteBoth, { 2024, 3, 5 }, { 2031, 1, 0 });
         undoLast(db);
         QCOMPARE(typeAt(db, 2024, 3, 0), int(CardEvent));
         QCOMPARE(int(db.undo.kind), int(UndoNothing));
