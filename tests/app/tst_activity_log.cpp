@@ -1,5 +1,6 @@
 #include "app/activity_log.h"
 #include "fixed_clock.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -9,15 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestActivityLog : public QObject {
     Q_OBJECT
@@ -65,9 +58,9 @@ private slots:
         const QDir logDir(dir.filePath(QStringLiteral("Log")));
         QCOMPARE(logDir.entryList(QDir::Files).size(), 10);
         // log1 is the 11th run, log10 the 2nd; the 1st is gone.
-        QCOMPARE(readFile(logDir.filePath(QStringLiteral("log1.txt"))),
+        QCOMPARE(readTestFile(logDir.filePath(QStringLiteral("log1.txt"))),
             QByteArray("05.12.2026 9:05:07 - 0x0b\r\n"));
-        QCOMPARE(readFile(logDir.filePath(QStringLiteral("log10.txt"))),
+        QCOMPARE(readTestFile(logDir.filePath(QStringLiteral("log10.txt"))),
             QByteArray("05.12.2026 9:05:07 - 0x02\r\n"));
     }
 
@@ -80,7 +73,7 @@ private slots:
         log.logCode(0);
         QVERIFY(QFile::remove(log.currentFilePath()));
         log.logCode(1);
-        QCOMPARE(readFile(log.currentFilePath()), QByteArray("05.12.2026 9:05:07 - 0x01\r\n"));
+        QCOMPARE(readTestFile(log.currentFilePath()), QByteArray("05.12.2026 9:05:07 - 0x01\r\n"));
     }
 
     void withoutLogDirectoryTheLineIsLost()
@@ -108,7 +101,7 @@ private slots:
             });
         for (std::thread &writer : writers)
             writer.join();
-        const QList<QByteArray> lines = readFile(log.currentFilePath()).split('\n');
+        const QList<QByteArray> lines = readTestFile(log.currentFilePath()).split('\n');
         QCOMPARE(lines.size(), Threads * Lines + 1); // the last split piece is empty
         for (int i = 0; i < Threads * Lines; ++i)
             QVERIFY(lines[i].startsWith("05.12.2026 9:05:07 - 0x0") && lines[i].endsWith('\r'));

@@ -4,6 +4,7 @@
 #include "platform/instance_guard.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -29,12 +30,6 @@ CliRun runCliCaptured(const QStringList &args, bool terminal = false)
     out.flush();
     err.flush();
     return run;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QDateTime Start(QDate(2024, 3, 11), QTime(7, 0));
@@ -97,15 +92,15 @@ private slots:
             QStringLiteral("Rozpoczęcie pobierania zdarzeń. Proszę czekać...\n"
                            "Liczba pobranych zdarzeń: 12, w tym 12 nowe\n"));
         QCOMPARE(first.err, QString());
-        QCOMPARE(readFile(dataPath(QStringLiteral("events.dat"))).size(), 12 * 16);
+        QCOMPARE(readTestFile(dataPath(QStringLiteral("events.dat"))).size(), 12 * 16);
 
         const CliRun second = run(QStringLiteral("download"));
         QCOMPARE(second.status, 0);
         QVERIFY(second.out.endsWith(QStringLiteral("Liczba pobranych zdarzeń: 12, w tym 0 nowe\n")));
-        QCOMPARE(readFile(dataPath(QStringLiteral("events.dat"))).size(), 12 * 16);
+        QCOMPARE(readTestFile(dataPath(QStringLiteral("events.dat"))).size(), 12 * 16);
 
         // Appended to this run's log, never rotated.
-        const QByteArray log = readFile(dataPath(QStringLiteral("Log/log1.txt")));
+        const QByteArray log = readTestFile(dataPath(QStringLiteral("Log/log1.txt")));
         QVERIFY(log.startsWith("01.01.2024 8:00:00 - 0x00\r\n"));
         QCOMPARE(log.count(" - 0x23\r\n"), 2);
         QCOMPARE(log.count(" - 0x24\r\n"), 2);
@@ -122,7 +117,7 @@ private slots:
         setHidPortForTesting(&otherPort);
         const CliRun again = run(QStringLiteral("download"));
         QCOMPARE(again.status, 0);
-        QCOMPARE(readFile(dataPath(QStringLiteral("events.dat"))).size(), 5 * 16);
+        QCOMPARE(readTestFile(dataPath(QStringLiteral("events.dat"))).size(), 5 * 16);
     }
 
     void noRecorder()
@@ -163,8 +158,8 @@ private slots:
         const CliRun result = run(QStringLiteral("download"));
         QCOMPARE(result.status, 3);
         QCOMPARE(result.err, QStringLiteral("zegarnik-cli: Błąd odczytu!\n"));
-        QCOMPARE(readFile(dataPath(QStringLiteral("events.dat"))).size(), 15 * 16);
-        QVERIFY(readFile(dataPath(QStringLiteral("Log/log1.txt"))).contains(" - 0x25\r\n"));
+        QCOMPARE(readTestFile(dataPath(QStringLiteral("events.dat"))).size(), 15 * 16);
+        QVERIFY(readTestFile(dataPath(QStringLiteral("Log/log1.txt"))).contains(" - 0x25\r\n"));
     }
 
     void failedSaveIsADataError()

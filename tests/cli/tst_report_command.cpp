@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
@@ -16,15 +17,9 @@ QString fixtureDir()
     return QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/reports/march2024");
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray goldenBytes(const QString &name)
 {
-    return readAll(QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/reports/golden/") + name);
+    return readTestFile(QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/reports/golden/") + name);
 }
 
 QString goldenText(const QString &name)
@@ -99,7 +94,7 @@ private slots:
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.status, int(CliOk));
         QCOMPARE(result.out, QByteArray());
-        QCOMPARE(readAll(path), goldenBytes(golden));
+        QCOMPARE(readTestFile(path), goldenBytes(golden));
     }
 
     void standardOutputIsUtf8()
@@ -227,8 +222,8 @@ private slots:
             (QStringList {
                 QStringLiteral("company.txt"), QStringLiteral("events.dat"), QStringLiteral("users.txt") }));
         for (const char *name : { "users.txt", "company.txt", "events.dat" })
-            QCOMPARE(readAll(data.filePath(QLatin1String(name))),
-                readAll(fixtureDir() + u'/' + QLatin1String(name)));
+            QCOMPARE(readTestFile(data.filePath(QLatin1String(name))),
+                readTestFile(fixtureDir() + u'/' + QLatin1String(name)));
         QCOMPARE(QFileInfo(data.filePath(QStringLiteral("events.dat"))).lastModified(), before);
     }
 
@@ -247,7 +242,7 @@ private slots:
                 QStringLiteral("csv-excel"), QStringLiteral("--output"), path });
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(readAll(path), goldenBytes(QStringLiteral("selected-excel.csv")));
+        QCOMPARE(readTestFile(path), goldenBytes(QStringLiteral("selected-excel.csv")));
 
         process.start(program,
             { QStringLiteral("--dir"), fixtureDir(), QStringLiteral("report"), QStringLiteral("--month"),

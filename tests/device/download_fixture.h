@@ -13,6 +13,7 @@
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
 #include "store/records.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,17 +40,5 @@ struct DownloadFixture {
     DownloadResult download() { return downloadEvents(context); }
 
     // The codes of the activity log, as "0x23".
-    QStringList loggedCodes() const
-    {
-        QFile file(log.currentFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList codes;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const int at = line.indexOf(" - 0x");
-            if (at >= 0)
-                codes.append(QString::fromLatin1(line.mid(at + 3, 4)));
-        }
-        return codes;
-    }
+    QStringList loggedCodes() const { return ::loggedCodes(log.currentFilePath()); }
 };

@@ -7,6 +7,7 @@
 #include "recording_prompter.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -45,24 +46,10 @@ struct UpdateFixture {
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture file");
+        writeTestFile(path, bytes);
         return path;
     }
-    QStringList loggedCodes() const
-    {
-        QFile file(log.currentFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList codes;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const int at = line.indexOf(" - 0x");
-            if (at >= 0)
-                codes.append(QString::fromLatin1(line.mid(at + 3, 4)));
-        }
-        return codes;
-    }
+    QStringList loggedCodes() const { return ::loggedCodes(log.currentFilePath()); }
     // The commit addresses received, in order.
     QList<uint32_t> commits() const
     {

@@ -7,6 +7,7 @@
 #include "store/event_file.h"
 #include "store/event_types.h"
 #include "store/text_codec.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -17,23 +18,10 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList logLines(const QString &dir)
 {
     QStringList lines;
-    for (const QByteArray &line : readFile(dir + QStringLiteral("/Log/log1.txt")).split('\n'))
+    for (const QByteArray &line : readTestFile(dir + QStringLiteral("/Log/log1.txt")).split('\n'))
         if (!line.isEmpty())
             lines.append(QString::fromLatin1(line.trimmed()));
     return lines;
@@ -160,7 +148,7 @@ private slots:
                                            "0000000002;Bez dolara;X;Y\r\n" // extraId runs to the line end
                                            "0000000003;tylko jeden\r\n")); // code 80
         Database db;
-        writeFile(dir.filePath(QStringLiteral("users.txt")), users);
+        writeTestFile(dir.filePath(QStringLiteral("users.txt")), users);
         loadDataFiles(db, dir.path(), &log);
         QCOMPARE(db.userCount(), 3u);
         QCOMPARE(db.users[0].fullName, QStringLiteral("Adamski Piotr"));
@@ -237,10 +225,10 @@ private slots:
         QCOMPARE(db.yearEnd(), 2000u);
         RecordingPrompter prompter;
         QVERIFY(!saveAll(db, prompter, log));
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray());
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("company.txt"))),
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray());
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("company.txt"))),
             QByteArray("$\r\n$\r\n$\r\n$\r\n$\r\n$\r\n"));
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))), QByteArray());
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("events.dat"))), QByteArray());
         QVERIFY(prompter.prompts().isEmpty());
     }
 
@@ -258,7 +246,7 @@ private slots:
         insertEvent(db, makeEvent(CardEvent, 2026, 12, 5, 7, 58, 3));
         RecordingPrompter prompter;
         QVERIFY(!saveAll(db, prompter, log));
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))),
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("users.txt"))),
             QByteArray("00a1b2c3d4;Kowalski Jan;K-17$\r\n"));
         Database loaded;
         loadDataFiles(loaded, dir.path(), &log);
@@ -283,9 +271,9 @@ private slots:
         insertEvent(old, makeEvent(CardEvent, 2024, 1, 2));
         RecordingPrompter prompter;
         QVERIFY(!saveAll(old, prompter, log));
-        const QByteArray users = readFile(dir.filePath(QStringLiteral("users.txt")));
-        const QByteArray company = readFile(dir.filePath(QStringLiteral("company.txt")));
-        const QByteArray events = readFile(dir.filePath(QStringLiteral("events.dat")));
+        const QByteArray users = readTestFile(dir.filePath(QStringLiteral("users.txt")));
+        const QByteArray company = readTestFile(dir.filePath(QStringLiteral("company.txt")));
+        const QByteArray events = readTestFile(dir.filePath(QStringLiteral("events.dat")));
 
         Database changed = old;
         changed.users[0].fullName = QStringLiteral("Nowy");
@@ -305,9 +293,9 @@ private slots:
         QCOMPARE(logLines(dir.path()),
             (QStringList {
                 QStringLiteral("05.12.2026 9:05:07 - 0x52"), QStringLiteral("05.12.2026 9:05:07 - 0x51") }));
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), users);
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("company.txt"))), company);
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))), events);
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("users.txt"))), users);
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("company.txt"))), company);
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("events.dat"))), events);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3); // no leftovers
     }
 
@@ -320,7 +308,7 @@ private slots:
         ActivityLog log(dir.path(), clock);
         QDir data(dir.path());
         QVERIFY(data.mkpath(QStringLiteral("events.dat")));
-        writeFile(dir.filePath(QStringLiteral("events.dat/keep")), "x");
+        writeTestFile(dir.filePath(QStringLiteral("events.dat/keep")), "x");
         QVERIFY(data.mkpath(QStringLiteral("users.txt.nieczytelny"))); // an older one stays too
         QVERIFY(data.mkpath(QStringLiteral("users.txt")));
         Database db;
@@ -332,10 +320,10 @@ private slots:
         RecordingPrompter prompter;
         QVERIFY(!saveAll(db, prompter, log));
         QVERIFY(prompter.prompts().isEmpty());
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat.nieczytelny/keep"))), QByteArray("x"));
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("events.dat.nieczytelny/keep"))), QByteArray("x"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("users.txt.nieczytelny2"))).isDir());
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("events.dat"))).size(), EventFileRecordSize);
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray());
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("events.dat"))).size(), EventFileRecordSize);
+        QCOMPARE(readTestFile(dir.filePath(QStringLiteral("users.txt"))), QByteArray());
 
         // The next save writes over the program's own file.
         QVERIFY(!saveAll(db, prompter, log));

@@ -6,6 +6,7 @@
 #include "app/timer_periods.h"
 #include "store/event_table.h"
 #include "store/event_types.h"
+#include "test_files.h"
 #include "test_registry.h"
 #include "ui/main_window.h"
 #include "ui_fixture.h"
@@ -19,19 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
+namespace { } // namespace
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -60,10 +49,10 @@ private slots:
         QVERIFY(f.guard.held);
         QCOMPARE(f.window().employeeList.rowCount, 0);
         f.app->shutdown();
-        QCOMPARE(readFile(f.path(QStringLiteral("users.txt"))), QByteArray());
-        QCOMPARE(
-            readFile(f.path(QStringLiteral("company.txt"))), QByteArray("$\r\n$\r\n$\r\n$\r\n$\r\n$\r\n"));
-        QCOMPARE(readFile(f.path(QStringLiteral("events.dat"))), QByteArray());
+        QCOMPARE(readTestFile(f.path(QStringLiteral("users.txt"))), QByteArray());
+        QCOMPARE(readTestFile(f.path(QStringLiteral("company.txt"))),
+            QByteArray("$\r\n$\r\n$\r\n$\r\n$\r\n$\r\n"));
+        QCOMPARE(readTestFile(f.path(QStringLiteral("events.dat"))), QByteArray());
         QVERIFY(f.prompter.prompts().isEmpty());
         QVERIFY(!f.guard.held);
         QCOMPARE(f.app->window(), nullptr);
@@ -90,15 +79,15 @@ private slots:
     {
         UiFixture f;
         QDir(f.dir.path()).mkdir(QStringLiteral("Log"));
-        writeFile(f.path(QStringLiteral("Log/log1.txt")), "previous run\r\n");
-        writeFile(
+        writeTestFile(f.path(QStringLiteral("Log/log1.txt")), "previous run\r\n");
+        writeTestFile(
             f.path(QStringLiteral("users.txt")), "0000000001;bad line$\r\n0000000002;Nowak Jan;K-1$\r\n");
         QVERIFY(f.start());
         f.app->shutdown();
         // The malformed line was logged before the rotation, so into the previous run's file.
-        QCOMPARE(readFile(f.path(QStringLiteral("Log/log2.txt"))),
+        QCOMPARE(readTestFile(f.path(QStringLiteral("Log/log2.txt"))),
             QByteArray("previous run\r\n05.12.2026 9:05:07 - 0x50\r\n"));
-        QCOMPARE(readFile(f.path(QStringLiteral("Log/log1.txt"))),
+        QCOMPARE(readTestFile(f.path(QStringLiteral("Log/log1.txt"))),
             QByteArray("05.12.2026 9:05:07 - 0x00\r\n05.12.2026 9:05:07 - 0x01\r\n"));
     }
 
@@ -167,7 +156,7 @@ private slots:
     {
         UiFixture f;
         for (const char *name : { "version.cnf", "app.img", "firmware.bin" })
-            writeFile(f.path(QLatin1String(name)), "x");
+            writeTestFile(f.path(QLatin1String(name)), "x");
         QVERIFY(f.start());
         f.timers.arm(CardPollTimer, CardPollPeriodMs);
         f.app->shutdown();
@@ -200,7 +189,7 @@ private slots:
         f.app->shutdown();
         QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd zapisu bazy użytkowników") });
         QVERIFY(QFile::exists(f.path(QStringLiteral("company.txt"))));
-        QVERIFY(readFile(f.path(QStringLiteral("Log/log1.txt"))).contains("0x52"));
+        QVERIFY(readTestFile(f.path(QStringLiteral("Log/log1.txt"))).contains("0x52"));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "ui_fixture.h"
+#include "test_files.h"
 
 #include "store/cards.h"
 #include "store/data_files.h"
@@ -22,20 +23,13 @@ EventRecord cardEvent(
     return event;
 }
 
-namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-} // namespace
+namespace { } // namespace
 
 void writeDataFiles(const Database &db, const QString &dir)
 {
-    writeFile(dir + QStringLiteral("/users.txt"), formatUsersFile(db));
-    writeFile(dir + QStringLiteral("/company.txt"), formatCompanyFile(db.company));
-    writeFile(dir + QStringLiteral("/events.dat"), encodeEventFile(db));
+    writeTestFile(dir + QStringLiteral("/users.txt"), formatUsersFile(db));
+    writeTestFile(dir + QStringLiteral("/company.txt"), formatCompanyFile(db.company));
+    writeTestFile(dir + QStringLiteral("/events.dat"), encodeEventFile(db));
 }
 
 UiFixture::UiFixture()
