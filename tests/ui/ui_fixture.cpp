@@ -1,4 +1,5 @@
 #include "ui_fixture.h"
+#include "event_builders.h"
 #include "test_files.h"
 
 #include "store/cards.h"
@@ -11,16 +12,7 @@
 EventRecord cardEvent(
     uint8_t type, int year, int month, int day, int hour, int minute, int second, const QString &card)
 {
-    EventRecord event;
-    event.type = type;
-    event.year = uint16_t(year);
-    event.month = uint8_t(month);
-    event.day = uint8_t(day);
-    event.hour = uint8_t(hour);
-    event.minute = uint8_t(minute);
-    event.second = uint8_t(second);
-    event.setCard(textToCard(card));
-    return event;
+    return makeEvent(type, year, month, day, hour, minute, second, textToCard(card));
 }
 
 namespace { } // namespace
