@@ -1,6 +1,7 @@
 #include "device/device_record.h"
 
 #include "platform/main_view.h"
+#include "store/cards.h"
 #include "store/event_table.h"
 #include "store/event_types.h"
 
@@ -55,8 +56,7 @@ std::optional<DeviceEventRow> deviceEventRow(const DeviceEventRecord &r)
     switch (r.type) {
     case CardEvent:
         row.label = QStringLiteral("RFID card");
-        row.detail = QString::asprintf(
-            "%02x%02x%02x%02x%02x", r.data[0], r.data[1], r.data[2], r.data[3], r.data[4]);
+        row.detail = cardToText(r.data.data());
         break;
     case DateChange:
         row.label = QStringLiteral("Zmiana daty");
