@@ -22,12 +22,12 @@ test: build
 
 run: build
 	mkdir -p data
-	cd data && $(abspath $(BUILD))/src/ui/zegarnik
+	cd data && $(abspath $(BUILD))/src/app/zegarnik
 
 demo: build
 	rm -rf $(BUILD)/demo-data
 	cp -r resources/demo $(BUILD)/demo-data
-	cd $(BUILD)/demo-data && $(abspath $(BUILD))/src/ui/zegarnik
+	cd $(BUILD)/demo-data && $(abspath $(BUILD))/src/app/zegarnik
 
 bench: build
 	cmake --build $(BUILD) --target run_benchmarks

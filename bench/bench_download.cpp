@@ -3,8 +3,8 @@
 // and the merge alone. The USB link (about 1 ms per report) is the real limit,
 // so the host's share should stay far below it.
 
-#include "app/activity_log.h"
-#include "app/app_state.h"
+#include "platform/activity_log.h"
+#include "device/recorder_session.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
@@ -70,11 +70,11 @@ int main(int argc, char **argv)
     }
 
     Database db;
-    AppState state;
+    RecorderSession session;
     NullView view;
     NullPrompter prompter;
-    state.connectedLink = openDeviceLink(port);
-    DownloadContext context { db, state, view, prompter, log };
+    session.connectedLink = openDeviceLink(port);
+    DownloadContext context { db, session, view, prompter, log };
     const int before = recorder.exchangeCount();
     QElapsedTimer timer;
     timer.start();

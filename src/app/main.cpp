@@ -2,10 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
-#include "platform/launcher.h"
+#include "ui/desktop_launcher.h"
 #include "platform/qt_timers.h"
 #include "platform/termination_signals.h"
-#include "ui/application.h"
+#include "app/application.h"
 #include "ui/message_box_prompter.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // zegarnik-cli download, set-clock and info: the recorder found as the program
 // finds it (hidapi, or the simulator through ZEGARNIK_SIMULATOR).
 
-#include "app/activity_log.h"
-#include "app/app_state.h"
+#include "platform/activity_log.h"
+#include "device/recorder_session.h"
 #include "cli/cli.h"
 #include "cli/device_cli_support.h"
 #include "device/connection.h"
@@ -67,11 +67,11 @@ int runDownload(const CliContext &context, const QStringList &args)
     QDir(context.dataDir).mkdir(QStringLiteral("Log"));
     ActivityLog log(context.dataDir);
     loadDataFiles(db, context.dataDir, &log);
-    AppState state;
-    state.connectedLink = openRecorder();
+    RecorderSession session;
+    session.connectedLink = openRecorder();
     CliMainView view(context);
     CliPrompter prompter(context);
-    DownloadContext download { db, state, view, prompter, log };
+    DownloadContext download { db, session, view, prompter, log };
     const DownloadResult result = downloadEvents(download);
     if (result.outcome == DownloadOutcome::NotConnected)
         return CliDeviceError;
@@ -84,16 +84,16 @@ int runDownload(const CliContext &context, const QStringList &args)
 
 // The common start of the commands that only talk to the recorder: no
 // arguments, the guard held for the command's length, an open recorder.
-struct RecorderSession {
+struct RecorderCommand {
     std::unique_ptr<InstanceGuard> guard;
     std::shared_ptr<DeviceLink> link;
 };
 
-std::optional<RecorderSession> startRecorderSession(const CliContext &context, const QStringList &args, int &status)
+std::optional<RecorderCommand> startRecorderCommand(const CliContext &context, const QStringList &args, int &status)
 {
     if (!takesNoArguments(context, args, status))
         return std::nullopt;
-    RecorderSession session{takeGuard(context, status), nullptr};
+    RecorderCommand session{takeGuard(context, status), nullptr};
     if (!session.guard)
         return std::nullopt;
     session.link = openRecorder();
@@ -107,7 +107,7 @@ std::optional<RecorderSession> startRecorderSession(const CliContext &context, c
 int runSetClock(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    const auto session = startRecorderSession(context, args, status);
+    const auto session = startRecorderCommand(context, args, status);
     if (!session)
         return status;
     const auto &link = session->link;
@@ -120,7 +120,7 @@ int runSetClock(const CliContext &context, const QStringList &args)
 int runInfo(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    const auto session = startRecorderSession(context, args, status);
+    const auto session = startRecorderCommand(context, args, status);
     if (!session)
         return status;
     const auto &link = session->link;

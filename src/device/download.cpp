@@ -1,7 +1,7 @@
 #include "device/download.h"
 
-#include "app/activity_log.h"
-#include "app/app_state.h"
+#include "platform/activity_log.h"
+#include "device/recorder_session.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/device_record.h"
@@ -68,8 +68,8 @@ DownloadResult downloadEvents(DownloadContext &c)
     DownloadResult result;
     std::shared_ptr<DeviceLink> link;
     c.onGuiThread([&] {
-        c.state.newEventCount = 0;
-        link = c.state.connectedLink;
+        c.session.newEventCount = 0;
+        link = c.session.connectedLink;
         if (!link) {
             c.prompter.show({ QStringLiteral("Nie połączony"), QStringLiteral("Błąd"), PromptIcon::Error });
             return;
@@ -90,14 +90,14 @@ DownloadResult downloadEvents(DownloadContext &c)
         c.onGuiThread([&] {
             c.prompter.show({ QStringLiteral("Błąd odczytu!"), QStringLiteral("Błąd"), PromptIcon::Warning,
                 PromptButtons::Ok, true });
-            if (c.state.connectedLink) {
-                disconnectRecorder(*c.state.connectedLink, c.view);
-                c.state.connectedLink.reset();
+            if (c.session.connectedLink) {
+                disconnectRecorder(*c.session.connectedLink, c.view);
+                c.session.connectedLink.reset();
             }
             c.view.showProgress(false);
             c.view.setControlsEnabled(true);
             result.outcome = DownloadOutcome::ReadError;
-            result.newEventCount = c.state.newEventCount;
+            result.newEventCount = c.session.newEventCount;
         });
         return result;
     };
@@ -115,7 +115,7 @@ DownloadResult downloadEvents(DownloadContext &c)
         c.onGuiThread([&] {
             c.view.setProgress(percent);
             for (int offset = 0; offset < DownloadChunkSize; offset += DeviceRecordSize)
-                decodeDeviceRecord(c.db, c.state.newEventCount, c.view, chunk.data(), offset);
+                decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), offset);
         });
         if (allEmpty(chunk.data(), DownloadChunkSize)) {
             count = countRecordsAtEnd(address, previous.data());
@@ -128,7 +128,7 @@ DownloadResult downloadEvents(DownloadContext &c)
         previous = chunk;
         if (readChunk(*link, LastSlotAddress, DeviceRecordSize, chunk.data()) != LinkResult::Ok)
             return readError();
-        c.onGuiThread([&] { decodeDeviceRecord(c.db, c.state.newEventCount, c.view, chunk.data(), 0); });
+        c.onGuiThread([&] { decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), 0); });
         count = allEmpty(chunk.data(), DeviceRecordSize) ? countRecordsAtEnd(LastSlotAddress, previous.data())
                                                          : EventAreaSize / DeviceRecordSize;
         break;
@@ -139,13 +139,13 @@ DownloadResult downloadEvents(DownloadContext &c)
         viewNewestMonth(c.db);
         c.view.refreshAfterDownload();
         c.log.logCode(ActivityDownloadFinished);
-        c.view.appendMessage(countText(count, c.state.newEventCount));
+        c.view.appendMessage(countText(count, c.session.newEventCount));
         c.view.setControlsEnabled(true);
         if (c.timers)
-            c.timers->arm(CardPollTimer, 1000);
+            c.timers->arm(CardPollTimer, CardPollPeriodMs);
         result.outcome = DownloadOutcome::Finished;
         result.recordCount = count;
-        result.newEventCount = c.state.newEventCount;
+        result.newEventCount = c.session.newEventCount;
     });
     return result;
 }

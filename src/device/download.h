@@ -11,7 +11,7 @@ class ActivityLog;
 class MainView;
 class Prompter;
 class Timers;
-struct AppState;
+struct RecorderSession;
 struct Database;
 
 constexpr int DownloadChunkSize = 48;
@@ -21,7 +21,7 @@ constexpr int DownloadChunkRetries = 3;
 
 struct DownloadContext {
     Database &db;
-    AppState &state; // connectedLink, newEventCount
+    RecorderSession &session; // connectedLink, newEventCount
     MainView &view;
     Prompter &prompter;
     ActivityLog &log;

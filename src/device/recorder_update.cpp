@@ -1,6 +1,6 @@
 #include "device/recorder_update.h"
 
-#include "app/activity_log.h"
+#include "platform/activity_log.h"
 #include "device/device_link.h"
 #include "device/recorder_map.h"
 #include "platform/main_view.h"

@@ -1,6 +1,6 @@
 #include "store/data_files.h"
 
-#include "app/activity_log.h"
+#include "platform/activity_log.h"
 #include "platform/prompter.h"
 #include "store/data_file_writer.h"
 #include "store/employees.h"

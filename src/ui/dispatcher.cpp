@@ -1,8 +1,8 @@
 #include "ui/dispatcher.h"
 
-#include "app/activity_log.h"
-#include "app/app_state.h"
-#include "app/hints.h"
+#include "platform/activity_log.h"
+#include "device/recorder_session.h"
+#include "ui/hints.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "platform/timers.h"
@@ -47,7 +47,7 @@ private:
 
 Dispatcher::Dispatcher(const Services &services)
     : m_db(services.db)
-    , m_state(services.state)
+    , m_session(services.session)
     , m_window(services.window)
     , m_prompter(services.prompter)
     , m_timers(services.timers)
@@ -177,7 +177,7 @@ void Dispatcher::command(int id)
         run(hooks.editCompanyDialog);
         return;
     case ConnectCommand:
-        if (m_state.connectedLink) {
+        if (m_session.connectedLink) {
             warnCommand(QStringLiteral("Już połączono!"));
             return;
         }
@@ -187,12 +187,12 @@ void Dispatcher::command(int id)
         m_timers.kill(ConnectTimer);
         m_timers.kill(DeviceSearchTimer);
         m_timers.kill(CardPollTimer);
-        if (m_state.connectedLink)
+        if (m_session.connectedLink)
             call(hooks.disconnectRecorder);
-        m_state.connectedLink.reset();
+        m_session.connectedLink.reset();
         return;
     case SyncClockCommand:
-        if (!m_state.connectedLink) {
+        if (!m_session.connectedLink) {
             m_prompter.show({ QStringLiteral("Nie połączony"), QStringLiteral("Błąd"), PromptIcon::Error,
                 PromptButtons::Ok, true, false });
             return;
@@ -282,7 +282,7 @@ void Dispatcher::timerTick(int id)
         }
         return;
     case HintTimer:
-        w.setTooltipText(w.dayListTip, takeNextHint(m_state.hintIndex));
+        w.setTooltipText(w.dayListTip, takeNextHint(w.hintIndex));
         return;
     case CardPollTimer:
     case FirmwareReconnectTimer:

@@ -13,7 +13,7 @@ class Launcher;
 class MainWindow;
 class Prompter;
 class Timers;
-struct AppState;
+struct RecorderSession;
 struct Database;
 struct ListControl;
 
@@ -33,7 +33,7 @@ struct CommandHooks {
     std::function<void()> startDownload;
     std::function<void()> checkForUpdates;
     std::function<void()> connectRecorder;
-    std::function<void()> disconnectRecorder; // closes AppState::connectedLink
+    std::function<void()> disconnectRecorder; // closes RecorderSession::connectedLink
     std::function<void()> setRecorderClock;
     // Timers 1 to 4 and 7; a tick without a hook stops its timer.
     std::function<void(int timerId)> recorderTimerTick;
@@ -44,7 +44,7 @@ class Dispatcher final : public QObject {
 public:
     struct Services {
         Database &db;
-        AppState &state;
+        RecorderSession &session;
         MainWindow &window;
         Prompter &prompter;
         Timers &timers;
@@ -88,7 +88,7 @@ private:
     void saveChanges();
 
     Database &m_db;
-    AppState &m_state;
+    RecorderSession &m_session;
     MainWindow &m_window;
     Prompter &m_prompter;
     Timers &m_timers;

@@ -102,6 +102,8 @@ public:
     QGroupBox *deviceGroup;
     BitmapTabWidget *tabs;
     int selectedTab = 0;
+    // Which hint the day list's tooltip shows next (0..3).
+    uint8_t hintIndex = 0;
     QComboBox *yearCombo;
     QComboBox *monthCombo;
     QPlainTextEdit *companyView;

@@ -1,8 +1,8 @@
 #pragma once
 // A recorder, a connection to it and everything a download talks to.
 
-#include "app/activity_log.h"
-#include "app/app_state.h"
+#include "platform/activity_log.h"
+#include "device/recorder_session.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
@@ -25,18 +25,18 @@ struct DownloadFixture {
     SimulatedRecorder recorder;
     SimulatedHidPort port { recorder };
     Database db;
-    AppState state;
+    RecorderSession session;
     RecordingMainView view;
     RecordingPrompter prompter;
     ManualTimers timers;
-    DownloadContext context { db, state, view, prompter, log, &timers };
+    DownloadContext context { db, session, view, prompter, log, &timers };
 
     DownloadFixture()
     {
         log.rotate();
         recorder.recordReports = false;
     }
-    void connect() { state.connectedLink = openDeviceLink(port); }
+    void connect() { session.connectedLink = openDeviceLink(port); }
     DownloadResult download() { return downloadEvents(context); }
 
     // The codes of the activity log, as "0x23".

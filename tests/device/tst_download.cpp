@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(countMessages(f.view), QStringList { countMessage(records, records) });
         QCOMPARE(f.view.rows().size(), records);
         QCOMPARE(tableSize(f.db), records);
-        QCOMPARE(f.state.newEventCount, uint32_t(records));
+        QCOMPARE(f.session.newEventCount, uint32_t(records));
     }
 
     void aFinishedDownloadTalksToTheWindowInOrder()
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("Błąd"));
         QCOMPARE(box.icon, PromptIcon::Warning);
         QVERIFY(box.systemModal);
-        QVERIFY(!f.state.connectedLink);
+        QVERIFY(!f.session.connectedLink);
         QVERIFY(!f.timers.isArmed(CardPollTimer));
         const QStringList calls = f.view.calls();
         QCOMPARE(calls.mid(calls.size() - 3),
@@ -268,11 +268,11 @@ private slots:
     void notConnected()
     {
         DownloadFixture f;
-        f.state.newEventCount = 17;
+        f.session.newEventCount = 17;
         f.timers.arm(CardPollTimer, 1000);
         const DownloadResult result = f.download();
         QCOMPARE(result.outcome, DownloadOutcome::NotConnected);
-        QCOMPARE(f.state.newEventCount, 0u);
+        QCOMPARE(f.session.newEventCount, 0u);
         QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Nie połączony") });
         QCOMPARE(f.prompter.prompts().first().icon, PromptIcon::Error);
         QVERIFY(f.view.calls().isEmpty());

@@ -67,7 +67,7 @@ private slots:
             f.recorder.faults.disconnectAfter = f.recorder.exchangeCount() + 100;
         GuiThreadOnlyView view(f.view);
         QObject guiObject;
-        DownloadContext context { f.db, f.state, view, f.prompter, f.log, &f.timers,
+        DownloadContext context { f.db, f.session, view, f.prompter, f.log, &f.timers,
             queuedGuiCall(&guiObject) };
         // The result comes back under a mutex, so the checks below see all the worker did.
         std::mutex doneMutex;
@@ -98,7 +98,7 @@ private slots:
         int inTable = 0;
         forEachEvent(f.db, [&](const EventRecord &) { ++inTable; });
         QCOMPARE(inTable, expected);
-        QCOMPARE(bool(f.state.connectedLink), !unplug);
+        QCOMPARE(bool(f.session.connectedLink), !unplug);
         QCOMPARE(f.timers.isArmed(CardPollTimer), !unplug);
     }
 };

@@ -1,4 +1,4 @@
-#include "app/activity_log.h"
+#include "platform/activity_log.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/recorder_update.h"

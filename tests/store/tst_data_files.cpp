@@ -1,4 +1,4 @@
-#include "app/activity_log.h"
+#include "platform/activity_log.h"
 #include "event_builders.h"
 #include "fixed_clock.h"
 #include "platform/atomic_file.h"

@@ -2,8 +2,7 @@
 // the data files written into the start-up directory whatever happens to the
 // current directory meanwhile.
 
-#include "app/app_state.h"
-#include "app/timer_periods.h"
+#include "device/recorder_session.h"
 #include "store/event_table.h"
 #include "store/event_types.h"
 #include "test_files.h"
@@ -136,7 +135,7 @@ private slots:
                 QStringLiteral("Kolor zielony - zdarzenie tylko w bazie urządzenia"),
                 QStringLiteral("Kolor czarny - zdarzenie w obu bazach"),
                 QStringLiteral("Dwukrotne kliknięcie wywołuje edycję zdarzenia") }));
-        QCOMPARE(f.app->state().hintIndex, 1);
+        QCOMPARE(f.window().hintIndex, 1);
         QCOMPARE(w.dayListTip.text, shown.last());
     }
 

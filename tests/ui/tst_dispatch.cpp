@@ -1,6 +1,6 @@
 // Commands, list notifications and the selection rules between the lists.
 
-#include "app/app_state.h"
+#include "device/recorder_session.h"
 #include "store/cards.h"
 #include "store/employees.h"
 #include "store/event_file.h"

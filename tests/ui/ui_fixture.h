@@ -8,7 +8,7 @@
 #include "platform/launcher.h"
 #include "recording_prompter.h"
 #include "store/records.h"
-#include "ui/application.h"
+#include "app/application.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

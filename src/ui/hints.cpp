@@ -1,4 +1,4 @@
-#include "app/hints.h"
+#include "ui/hints.h"
 
 QString hintText(uint8_t hintIndex)
 {

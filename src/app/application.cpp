@@ -1,9 +1,8 @@
-#include "ui/application.h"
+#include "app/application.h"
 
-#include "app/activity_log.h"
+#include "platform/activity_log.h"
 #include "app/single_instance.h"
-#include "app/timer_periods.h"
-#include "app/update_leftovers.h"
+#include "update/update_leftovers.h"
 #include "platform/instance_guard.h"
 #include "platform/timers.h"
 #include "store/data_files.h"
@@ -38,7 +37,7 @@ bool Application::start()
     loadDataFiles(*m_db, m_dataDir, m_log.get());
 
     m_window = std::make_unique<MainWindow>(*m_db, m_dataDir);
-    m_dispatcher = std::make_unique<Dispatcher>(Dispatcher::Services { *m_db, m_state, *m_window,
+    m_dispatcher = std::make_unique<Dispatcher>(Dispatcher::Services { *m_db, m_session, *m_window,
         m_services.prompter, m_services.timers, m_services.launcher, *m_log, m_dataDir });
     connect(m_window.get(), &MainWindow::closeRequested, this, &Application::shutdown, Qt::QueuedConnection);
     m_window->show();
@@ -78,10 +77,10 @@ void Application::shutdown()
     if (m_db) {
         saveAll(*m_db, m_services.prompter, *m_log);
     }
-    if (m_state.connectedLink) {
+    if (m_session.connectedLink) {
         if (m_dispatcher && m_dispatcher->hooks.disconnectRecorder)
             m_dispatcher->hooks.disconnectRecorder();
-        m_state.connectedLink.reset();
+        m_session.connectedLink.reset();
     }
     m_dispatcher.reset();
     m_window.reset();

@@ -1,13 +1,15 @@
 #pragma once
-// Process-wide state besides the Database, the MainWindow and the ActivityLog.
+// The program's connection to the recorder and the flags that follow it
+// through a download, a firmware update and the installer launch.
 
 #include <cstdint>
 #include <memory>
 
 class DeviceLink;
 
-struct AppState {
-    // The open connection to the recorder; empty when not connected.
+struct RecorderSession {
+    // The open connection; empty when not connected. It carries the
+    // recorder's firmware version and product string.
     std::shared_ptr<DeviceLink> connectedLink;
     // Events added by the current download.
     uint32_t newEventCount = 0;
@@ -15,6 +17,4 @@ struct AppState {
     bool firmwareUpdatePending = false;
     // After the firmware update, look for the installer (disk image and firmware both chosen).
     bool diskImagePending = false;
-    // Which hint the day list's tooltip shows next (0..3).
-    uint8_t hintIndex = 0;
 };

@@ -1,4 +1,4 @@
-#include "app/activity_log.h"
+#include "platform/activity_log.h"
 #include "fixed_clock.h"
 #include "test_files.h"
 #include "test_registry.h"

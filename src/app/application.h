@@ -3,7 +3,7 @@
 // Database loaded from the data directory, the main window, the activity log,
 // the timers, and the shutdown sequence that saves everything.
 
-#include "app/app_state.h"
+#include "device/recorder_session.h"
 #include "store/records.h"
 
 #include <QObject>
@@ -50,12 +50,12 @@ public:
     MainWindow *window() const { return m_window.get(); }
     Dispatcher *dispatcher() const { return m_dispatcher.get(); }
     ActivityLog *log() const { return m_log.get(); }
-    AppState &state() { return m_state; }
+    RecorderSession &session() { return m_session; }
 
 private:
     QString m_dataDir;
     Services m_services;
-    AppState m_state;
+    RecorderSession m_session;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ActivityLog> m_log;
     std::unique_ptr<MainWindow> m_window;

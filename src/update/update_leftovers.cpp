@@ -1,4 +1,4 @@
-#include "app/update_leftovers.h"
+#include "update/update_leftovers.h"
 
 #include <QDir>
 

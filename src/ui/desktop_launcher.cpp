@@ -1,4 +1,4 @@
-#include "platform/launcher.h"
+#include "ui/desktop_launcher.h"
 
 #include <QDesktopServices>
 #include <QUrl>
