@@ -34,6 +34,9 @@ public:
     void clearDeviceEventList() override { }
     void addDeviceEventRow(const QString &, const QString &, const QString &) override { ++rows; }
     void refreshAfterDownload() override { }
+    void refreshEmployees() override { }
+    void refreshEvents() override { }
+    void showCompanyData() override { }
     int rows = 0;
 };
 

@@ -1,14 +1,21 @@
 #include "app/application.h"
 
-#include "platform/activity_log.h"
 #include "app/single_instance.h"
-#include "update/update_leftovers.h"
+#include "controllers/employees_controller.h"
+#include "controllers/events_controller.h"
+#include "controllers/help_controller.h"
+#include "controllers/recorder_controller.h"
+#include "controllers/reports_controller.h"
+#include "platform/activity_log.h"
+#include "platform/gui_call.h"
 #include "platform/instance_guard.h"
 #include "platform/timers.h"
 #include "store/data_files.h"
 #include "ui/dispatcher.h"
 #include "ui/list_fills.h"
 #include "ui/main_window.h"
+#include "ui/window_dialogs.h"
+#include "update/update_leftovers.h"
 
 #include <QDir>
 #include <QTableWidget>
@@ -28,6 +35,7 @@ bool Application::start()
     if (!claimSingleInstance(m_services.guard, m_services.prompter))
         return false;
     m_running = true;
+    openGuiCalls();
 
     // The log object exists before loading only so that malformed lines of
     // users.txt land in the previous run's log1.txt, which the rotation below
@@ -37,9 +45,10 @@ bool Application::start()
     loadDataFiles(*m_db, m_dataDir, m_log.get());
 
     m_window = std::make_unique<MainWindow>(*m_db, m_dataDir);
-    m_dispatcher = std::make_unique<Dispatcher>(Dispatcher::Services { *m_db, m_session, *m_window,
-        m_services.prompter, m_services.timers, m_services.launcher, *m_log, m_dataDir });
-    connect(m_window.get(), &MainWindow::closeRequested, this, &Application::shutdown, Qt::QueuedConnection);
+    m_dispatcher = std::make_unique<Dispatcher>(
+        Dispatcher::Services { *m_db, m_window->viewState, *m_window, m_services.prompter });
+    createControllers();
+    connectCommands();
     m_window->show();
 
     m_log->rotate();
@@ -56,10 +65,69 @@ bool Application::start()
     return true;
 }
 
+void Application::createControllers()
+{
+    Database &db = *m_db;
+    MainWindow &view = *m_window;
+    Prompter &prompter = m_services.prompter;
+    m_dialogs = std::make_unique<WindowDialogs>();
+    m_employees = std::make_unique<EmployeesController>(
+        EmployeesController::Services { db, *m_dialogs, view, prompter, *m_log });
+    m_events = std::make_unique<EventsController>(
+        EventsController::Services { db, *m_dialogs, view, prompter, *m_log });
+    m_recorder = std::make_unique<RecorderController>(RecorderController::Services {
+        db, m_session, view, prompter, m_services.timers, *m_log, m_services.clock });
+    m_reports = std::make_unique<ReportsController>(ReportsController::Services { db, *m_dialogs });
+    m_help = std::make_unique<HelpController>(m_services.launcher, m_dataDir);
+}
+
+// Every command of the window, to the slot that carries it out.
+void Application::connectCommands()
+{
+    MainWindow *w = m_window.get();
+    connect(w, &MainWindow::closeRequested, this, &Application::shutdown, Qt::QueuedConnection);
+    connect(w, &MainWindow::helpRequested, m_help.get(), &HelpController::showHelp);
+
+    EmployeesController *employees = m_employees.get();
+    connect(w, &MainWindow::addEmployeeRequested, employees, &EmployeesController::addEmployee);
+    connect(w, &MainWindow::editEmployeeRequested, employees, &EmployeesController::editEmployee);
+    connect(w, &MainWindow::removeEmployeeRequested, employees, &EmployeesController::removeEmployee);
+    connect(w, &MainWindow::editCompanyRequested, employees, &EmployeesController::editCompany);
+
+    EventsController *events = m_events.get();
+    connect(w, &MainWindow::addEventRequested, events, &EventsController::addEvent);
+    connect(w, &MainWindow::addLeaveRequested, events, &EventsController::addLeave);
+    connect(w, &MainWindow::editEventRequested, events, &EventsController::editEvent);
+    connect(w, &MainWindow::deleteEventsRequested, events, &EventsController::deleteEvents);
+    connect(w, &MainWindow::undoRequested, events, &EventsController::undo);
+
+    ReportsController *reports = m_reports.get();
+    connect(w, &MainWindow::selectedReportRequested, reports, &ReportsController::selectedEmployeesReport);
+    connect(w, &MainWindow::dailyReportRequested, reports, &ReportsController::dailyReport);
+    connect(w, &MainWindow::employeeReportRequested, reports, &ReportsController::employeeReport);
+
+    RecorderController *recorder = m_recorder.get();
+    connect(w, &MainWindow::connectRequested, recorder, &RecorderController::connectRecorder);
+    connect(w, &MainWindow::disconnectRequested, recorder, &RecorderController::disconnectRecorder);
+    connect(w, &MainWindow::downloadRequested, recorder, &RecorderController::download);
+    connect(w, &MainWindow::syncClockRequested, recorder, &RecorderController::syncClock);
+}
+
 void Application::timerTick(int id)
 {
-    if (m_dispatcher)
-        m_dispatcher->timerTick(id);
+    if (!m_running)
+        return;
+    switch (id) {
+    case TooltipTimer:
+        m_window->refreshTooltips();
+        return;
+    case HintTimer:
+        m_window->showNextHint();
+        return;
+    default:
+        m_recorder->timerTick(id);
+        return;
+    }
 }
 
 void Application::shutdown()
@@ -74,15 +142,18 @@ void Application::shutdown()
     for (int id :
         { FirmwareReconnectTimer, ConnectTimer, DeviceSearchTimer, TooltipTimer, HintTimer, InstallerTimer })
         m_services.timers.kill(id);
-    if (m_db) {
-        saveAll(*m_db, m_services.prompter, *m_log);
-    }
-    if (m_session.connectedLink) {
-        if (m_dispatcher && m_dispatcher->hooks.disconnectRecorder)
-            m_dispatcher->hooks.disconnectRecorder();
-        m_session.connectedLink.reset();
-    }
+    // A download waiting for this thread gives up; what it merged is saved below.
+    closeGuiCalls();
+    m_recorder->waitForDownload();
+    saveAll(*m_db, m_services.prompter, *m_log);
+    m_recorder->disconnectRecorder();
+    m_help.reset();
+    m_reports.reset();
+    m_recorder.reset();
+    m_events.reset();
+    m_employees.reset();
     m_dispatcher.reset();
+    m_dialogs.reset();
     m_window.reset();
     m_db.reset();
     m_log->logCode(ActivityAppEnding);

@@ -1,7 +1,8 @@
 #pragma once
 // The program from start-up to shutdown: the single-instance guard, the
 // Database loaded from the data directory, the main window, the activity log,
-// the timers, and the shutdown sequence that saves everything.
+// the controllers and the window's commands connected to them, the timers,
+// and the shutdown sequence that saves everything.
 
 #include "device/recorder_session.h"
 #include "store/records.h"
@@ -14,11 +15,17 @@
 class ActivityLog;
 class Clock;
 class Dispatcher;
+class EmployeesController;
+class EventsController;
+class HelpController;
 class InstanceGuard;
 class Launcher;
 class MainWindow;
 class Prompter;
+class RecorderController;
+class ReportsController;
 class Timers;
+class WindowDialogs;
 
 class Application final : public QObject {
     Q_OBJECT
@@ -49,16 +56,26 @@ public:
     Database *database() const { return m_db.get(); }
     MainWindow *window() const { return m_window.get(); }
     Dispatcher *dispatcher() const { return m_dispatcher.get(); }
+    RecorderController *recorder() const { return m_recorder.get(); }
     ActivityLog *log() const { return m_log.get(); }
     RecorderSession &session() { return m_session; }
 
 private:
+    void createControllers();
+    void connectCommands();
+
     QString m_dataDir;
     Services m_services;
     RecorderSession m_session;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ActivityLog> m_log;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<WindowDialogs> m_dialogs;
     std::unique_ptr<Dispatcher> m_dispatcher;
+    std::unique_ptr<EmployeesController> m_employees;
+    std::unique_ptr<EventsController> m_events;
+    std::unique_ptr<RecorderController> m_recorder;
+    std::unique_ptr<ReportsController> m_reports;
+    std::unique_ptr<HelpController> m_help;
     bool m_running = false;
 };

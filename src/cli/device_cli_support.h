@@ -20,6 +20,9 @@ public:
     void clearDeviceEventList() override { }
     void addDeviceEventRow(const QString &, const QString &, const QString &) override { }
     void refreshAfterDownload() override { }
+    void refreshEmployees() override { }
+    void refreshEvents() override { }
+    void showCompanyData() override { }
 
 private:
     const CliContext &m_context;

@@ -2,6 +2,7 @@
 
 #include "device/device_link.h"
 #include "device/recorder_map.h"
+#include "device/recorder_session.h"
 #include "device/registers.h"
 #include "platform/main_view.h"
 
@@ -37,8 +38,11 @@ QString connectedStatusText(const DeviceLink &link)
         .arg(link.firmwareMinor);
 }
 
-void disconnectRecorder(DeviceLink &link, MainView &view)
+void closeConnection(RecorderSession &session, MainView &view)
 {
-    link.device.reset();
-    view.setStatusText(QStringLiteral("Rozłączony"));
+    if (session.connectedLink) {
+        session.connectedLink->device.reset();
+        view.setStatusText(QStringLiteral("Rozłączony"));
+    }
+    session.connectedLink.reset();
 }

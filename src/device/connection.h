@@ -9,6 +9,7 @@ class DeviceLink;
 class HidDevice;
 class HidPort;
 class MainView;
+struct RecorderSession;
 
 // Product 4 first, then 165 .. 173; the first that opens. Null when none does.
 std::unique_ptr<HidDevice> openRecorderDevice(HidPort &port);
@@ -21,5 +22,6 @@ std::shared_ptr<DeviceLink> openDeviceLink(HidPort &port);
 // "Połączony - tryb bootloader" or "Połączony - wersja oprogramowania urządzenia: %i.%i".
 QString connectedStatusText(const DeviceLink &link);
 
-// Closes the device and shows "Rozłączony"; the caller clears connectedLink.
-void disconnectRecorder(DeviceLink &link, MainView &view);
+// When connected: closes the device and shows "Rozłączony". Then
+// connectedLink is empty.
+void closeConnection(RecorderSession &session, MainView &view);

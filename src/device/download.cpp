@@ -1,11 +1,11 @@
 #include "device/download.h"
 
-#include "platform/activity_log.h"
-#include "device/recorder_session.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/device_record.h"
 #include "device/recorder_map.h"
+#include "device/recorder_session.h"
+#include "platform/activity_log.h"
 #include "platform/main_view.h"
 #include "platform/prompter.h"
 #include "platform/timers.h"
@@ -40,15 +40,6 @@ QString countText(uint32_t count, uint32_t newEvents)
     return QStringLiteral("Liczba pobranych zdarzeń: %1, w tym %2 nowe").arg(count).arg(newEvents);
 }
 
-// The newest year and its highest month become the viewed month.
-void viewNewestMonth(Database &db)
-{
-    if (db.years.empty())
-        return;
-    db.viewYear = db.yearEnd() - 1;
-    db.viewMonth = db.years.back().monthCount();
-}
-
 } // namespace
 
 uint32_t countRecordsAtEnd(uint32_t endAddress, const uint8_t *previousChunk)
@@ -67,7 +58,7 @@ DownloadResult downloadEvents(DownloadContext &c)
 {
     DownloadResult result;
     std::shared_ptr<DeviceLink> link;
-    c.onGuiThread([&] {
+    const bool started = c.onGuiThread([&] {
         c.session.newEventCount = 0;
         link = c.session.connectedLink;
         if (!link) {
@@ -82,24 +73,30 @@ DownloadResult downloadEvents(DownloadContext &c)
         if (c.timers)
             c.timers->kill(CardPollTimer);
     });
+    if (!started) {
+        result.outcome = DownloadOutcome::Interrupted;
+        return result;
+    }
     if (!link)
         return result;
+    // The program is shutting down: what was merged stays, nothing more is read.
+    const auto interrupted = [&] {
+        result.outcome = DownloadOutcome::Interrupted;
+        return result;
+    };
 
     const auto readError = [&] {
         c.log.logCode(ActivityDownloadReadError);
-        c.onGuiThread([&] {
+        const bool shown = c.onGuiThread([&] {
             c.prompter.show({ QStringLiteral("Błąd odczytu!"), QStringLiteral("Błąd"), PromptIcon::Warning,
                 PromptButtons::Ok, true });
-            if (c.session.connectedLink) {
-                disconnectRecorder(*c.session.connectedLink, c.view);
-                c.session.connectedLink.reset();
-            }
+            closeConnection(c.session, c.view);
             c.view.showProgress(false);
             c.view.setControlsEnabled(true);
             result.outcome = DownloadOutcome::ReadError;
             result.newEventCount = c.session.newEventCount;
         });
-        return result;
+        return shown ? result : interrupted();
     };
 
     Chunk chunk;
@@ -112,11 +109,13 @@ DownloadResult downloadEvents(DownloadContext &c)
         previous = chunk;
         if (readChunk(*link, address, DownloadChunkSize, chunk.data()) != LinkResult::Ok)
             return readError();
-        c.onGuiThread([&] {
+        const bool merged = c.onGuiThread([&] {
             c.view.setProgress(percent);
             for (int offset = 0; offset < DownloadChunkSize; offset += DeviceRecordSize)
                 decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), offset);
         });
+        if (!merged)
+            return interrupted();
         if (allEmpty(chunk.data(), DownloadChunkSize)) {
             count = countRecordsAtEnd(address, previous.data());
             break;
@@ -128,15 +127,16 @@ DownloadResult downloadEvents(DownloadContext &c)
         previous = chunk;
         if (readChunk(*link, LastSlotAddress, DeviceRecordSize, chunk.data()) != LinkResult::Ok)
             return readError();
-        c.onGuiThread([&] { decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), 0); });
+        if (!c.onGuiThread(
+                [&] { decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), 0); }))
+            return interrupted();
         count = allEmpty(chunk.data(), DeviceRecordSize) ? countRecordsAtEnd(LastSlotAddress, previous.data())
                                                          : EventAreaSize / DeviceRecordSize;
         break;
     }
 
-    c.onGuiThread([&] {
+    const bool ended = c.onGuiThread([&] {
         c.view.showProgress(false);
-        viewNewestMonth(c.db);
         c.view.refreshAfterDownload();
         c.log.logCode(ActivityDownloadFinished);
         c.view.appendMessage(countText(count, c.session.newEventCount));
@@ -147,5 +147,5 @@ DownloadResult downloadEvents(DownloadContext &c)
         result.recordCount = count;
         result.newEventCount = c.session.newEventCount;
     });
-    return result;
+    return ended ? result : interrupted();
 }

@@ -29,7 +29,9 @@ struct DownloadContext {
     GuiCall onGuiThread = directGuiCall();
 };
 
-enum class DownloadOutcome { NotConnected, Finished, ReadError };
+// Interrupted: the program began shutting down while the download ran; the
+// records merged until then stay in the table.
+enum class DownloadOutcome { NotConnected, Finished, ReadError, Interrupted };
 
 struct DownloadResult {
     DownloadOutcome outcome = DownloadOutcome::NotConnected;

@@ -9,14 +9,28 @@
 
 class QObject;
 
-using GuiCall = std::function<void(const std::function<void()> &work)>;
+// True when the work ran; false when it was not delivered because the GUI
+// side is shutting down. The caller then stops what it was doing.
+using GuiCall = std::function<bool(const std::function<void()> &work)>;
 
 inline GuiCall directGuiCall()
 {
-    return [](const std::function<void()> &work) { work(); };
+    return [](const std::function<void()> &work) {
+        work();
+        return true;
+    };
 }
 
 // Runs the work in guiObject's thread through its event loop and waits for it
 // (a direct call when already there). The hand-over and the wait use a plain
 // mutex, so thread checkers see both directions of it.
 GuiCall queuedGuiCall(QObject *guiObject);
+
+// The shutdown calls this on the GUI thread before it waits for the workers:
+// every call that waits for the GUI thread returns false at once, without its
+// work, and so does every later call from another thread until openGuiCalls.
+void closeGuiCalls();
+void openGuiCalls();
+
+// Worker calls now waiting for the GUI thread (for tests).
+int waitingGuiCallCount();

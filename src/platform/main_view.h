@@ -1,6 +1,7 @@
 #pragma once
-// What the headless flows (download, clock, updates) may do to the main
-// window. The program's MainWindow implements it; tests record the calls.
+// What the controllers and the headless flows (download, clock, updates) may
+// do to the main window. The program's MainWindow implements it; tests record
+// the calls.
 
 #include <QString>
 
@@ -26,4 +27,13 @@ public:
     // employee, card and report lists rebuilt, the day list emptied, and the
     // newest month with events made the viewed month.
     virtual void refreshAfterDownload() = 0;
+
+    // After a change of the employee table: the employee list, the card list
+    // of the picked month and the report list rebuilt.
+    virtual void refreshEmployees() = 0;
+    // After a change of the event table: the day list of the viewed employee
+    // and month, the year selector and the month tree rebuilt; no day row chosen.
+    virtual void refreshEvents() = 0;
+    // The company data shown again after it changed.
+    virtual void showCompanyData() = 0;
 };

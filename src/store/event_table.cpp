@@ -33,6 +33,13 @@ MonthSlot *Database::monthSlot(uint32_t year, uint32_t month)
     return const_cast<MonthSlot *>(std::as_const(*this).monthSlot(year, month));
 }
 
+std::optional<YearMonth> newestMonth(const Database &db)
+{
+    if (db.years.empty())
+        return std::nullopt;
+    return YearMonth { db.yearEnd() - 1, db.years.back().monthCount() };
+}
+
 void insertEvent(Database &db, const EventRecord &event)
 {
     if (event.year < FirstYear || event.month < 1 || event.month > 12)

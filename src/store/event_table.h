@@ -5,8 +5,18 @@
 #include "store/records.h"
 
 #include <cstdint>
+#include <optional>
 
 constexpr int DeviceRecordSize = 16;
+
+struct YearMonth {
+    uint32_t year = 0;
+    uint32_t month = 0;
+};
+
+// The newest year of the table and its highest month, which a download and a
+// first look at an employee show; nothing for an empty table.
+std::optional<YearMonth> newestMonth(const Database &db);
 
 // Appends a copy; ignored when the year is below 2000 or the month outside 1..12.
 void insertEvent(Database &db, const EventRecord &event);

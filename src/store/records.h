@@ -1,7 +1,7 @@
 #pragma once
 // The record store: employees, company data, the event table by year and
-// month, the single-level undo record and the view state shared by the lists,
-// dialogs and reports.
+// month and the single-level undo record. What the user is looking at lives
+// with the window, not here.
 
 #include <QString>
 #include <QStringList>
@@ -113,16 +113,6 @@ constexpr int CardSlotLength = 15;
 constexpr int FirstYear = 2000;
 
 struct Database {
-    uint32_t treeMonth = 0;
-    uint32_t treeYear = 0;
-    CardBytes selectedCard {};
-    uint32_t viewYear = 0;
-    uint32_t viewMonth = 0;
-    int64_t pendingEntryIndex = -1;
-    int64_t pendingExitIndex = -1;
-    QString viewEmployeeText;
-    QString viewCardText;
-
     std::vector<YearSlot> years; // index = year - 2000
     UndoRecord undo;
     std::vector<UserRecord> users;

@@ -1,22 +1,14 @@
 #include "ui/dispatcher.h"
 
-#include "platform/activity_log.h"
-#include "device/recorder_session.h"
-#include "ui/hints.h"
-#include "platform/launcher.h"
 #include "platform/prompter.h"
-#include "platform/timers.h"
 #include "store/cards.h"
-#include "store/data_files.h"
 #include "store/employees.h"
-#include "store/undo.h"
-#include "ui/command_ids.h"
 #include "ui/list_fills.h"
 #include "ui/main_window.h"
+#include "ui/view_state.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -47,13 +39,9 @@ private:
 
 Dispatcher::Dispatcher(const Services &services)
     : m_db(services.db)
-    , m_session(services.session)
+    , m_view(services.view)
     , m_window(services.window)
     , m_prompter(services.prompter)
-    , m_timers(services.timers)
-    , m_launcher(services.launcher)
-    , m_log(services.log)
-    , m_dataDir(services.dataDir)
 {
     connectControls();
 }
@@ -61,10 +49,15 @@ Dispatcher::Dispatcher(const Services &services)
 void Dispatcher::connectControls()
 {
     MainWindow &w = m_window;
-    for (BitmapButton *button : w.findChildren<BitmapButton *>()) {
-        const int id = commandId(button);
-        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-    }
+    connect(w.addEventButton, &QPushButton::clicked, this, &Dispatcher::addEventClicked);
+    connect(w.addLeaveButton, &QPushButton::clicked, this, &Dispatcher::addLeaveClicked);
+    connect(w.deleteEventButton, &QPushButton::clicked, this, &Dispatcher::deleteEventClicked);
+    connect(w.removeEmployeeButton, &QPushButton::clicked, this, &Dispatcher::removeEmployeeClicked);
+    connect(w.selectedReportButton, &QPushButton::clicked, this, &Dispatcher::selectedReportClicked);
+    connect(w.dailyReportButton, &QPushButton::clicked, this, &Dispatcher::dailyReportClicked);
+    connect(w.checkAllButton, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(w.uncheckAllButton, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+
     connect(w.tabs, &QTabWidget::currentChanged, this, [this](int index) { m_window.showTab(index); });
     connect(w.monthTree, &QTreeWidget::currentItemChanged, this, [this] { monthPicked(); });
     for (ListControl *list : { &w.cardList, &w.employeeList, &w.dayList }) {
@@ -92,12 +85,12 @@ void Dispatcher::connectControls()
 
 void Dispatcher::warnCommand(const QString &text)
 {
-    m_prompter.show({ text, QStringLiteral("Błąd"), PromptIcon::Warning, PromptButtons::Ok, true, false });
+    m_prompter.warn(text, QStringLiteral("Błąd"), true);
 }
 
 void Dispatcher::warnNotification(const QString &text)
 {
-    m_prompter.show({ text, QStringLiteral("Błąd"), PromptIcon::Warning, PromptButtons::Ok, false, false });
+    m_prompter.warn(text, QStringLiteral("Błąd"), false);
 }
 
 bool Dispatcher::employeeSelected()
@@ -105,163 +98,73 @@ bool Dispatcher::employeeSelected()
     return updateSelection(m_window.employeeList) >= 0;
 }
 
-void Dispatcher::command(int id)
+bool Dispatcher::takeDayRow()
 {
-    MainWindow &w = m_window;
-    const auto run = [](const std::function<int()> &dialog) { return dialog ? dialog() : 0; };
-    const auto call = [](const std::function<void()> &hook) {
-        if (hook)
-            hook();
-    };
-    switch (id) {
-    case AddEventCommand:
-    case AddLeaveCommand:
-        if (!employeeSelected()) {
-            warnCommand(NoEmployee);
-            return;
-        }
-        run(id == AddEventCommand ? hooks.addEventDialog : hooks.addLeaveDialog);
-        monthRefresh();
-        return;
-    case DeleteEventCommand: {
-        if (!employeeSelected()) {
-            warnCommand(NoEmployee);
-            return;
-        }
-        const int row = updateSelection(w.dayList);
-        if (row < 0) {
-            warnCommand(QStringLiteral("Nie wybrano zdarzenia!"));
-            return;
-        }
-        m_db.pendingEntryIndex = rowEntryIndex(w.dayList, row);
-        m_db.pendingExitIndex = rowExitIndex(w.dayList, row);
-        run(hooks.deleteEventsDialog);
-        resetSelection(w.dayList);
+    ListControl &list = m_window.dayList;
+    const int row = updateSelection(list);
+    if (row < 0)
+        return false;
+    m_view.pendingEntryIndex = rowEntryIndex(list, row);
+    m_view.pendingExitIndex = rowExitIndex(list, row);
+    return true;
+}
+
+void Dispatcher::addEventClicked()
+{
+    if (!employeeSelected()) {
+        warnCommand(NoEmployee);
         return;
     }
-    case RemoveEmployeeCommand: {
-        const int row = updateSelection(w.employeeList);
-        if (row < 0) {
-            warnCommand(NoEmployee);
-            return;
-        }
-        // The removal cannot be undone: it takes the employee the list shows
-        // selected, not whichever card the device tab or a report row focused last.
-        m_db.selectedCard = textToCard(rowCardText(w.employeeList, row));
-        call(hooks.removeEmployeeFlow);
-        resetSelection(w.employeeList);
-        employeeRefresh();
+    emit m_window.addEventRequested(m_view.dayListChoice());
+}
+
+void Dispatcher::addLeaveClicked()
+{
+    if (!employeeSelected()) {
+        warnCommand(NoEmployee);
         return;
     }
-    case AddEmployeeCommand:
-        run(hooks.newEmployeeDialog);
-        sortUsers(m_db);
-        employeeRefresh();
-        return;
-    case SelectedReportCommand:
-        call(hooks.selectedEmployeesReport);
-        return;
-    case DailyReportCommand:
-        call(hooks.dailyReport);
-        return;
-    case DownloadCommand:
-        call(hooks.startDownload);
-        return;
-    case HelpCommand:
-        help();
-        return;
-    case OnlineUpdateCommand:
-        call(hooks.checkForUpdates);
-        return;
-    case EditCompanyCommand:
-        run(hooks.editCompanyDialog);
-        return;
-    case ConnectCommand:
-        if (m_session.connectedLink) {
-            warnCommand(QStringLiteral("Już połączono!"));
-            return;
-        }
-        call(hooks.connectRecorder);
-        return;
-    case DisconnectCommand:
-        m_timers.kill(ConnectTimer);
-        m_timers.kill(DeviceSearchTimer);
-        m_timers.kill(CardPollTimer);
-        if (m_session.connectedLink)
-            call(hooks.disconnectRecorder);
-        m_session.connectedLink.reset();
-        return;
-    case SyncClockCommand:
-        if (!m_session.connectedLink) {
-            m_prompter.show({ QStringLiteral("Nie połączony"), QStringLiteral("Błąd"), PromptIcon::Error,
-                PromptButtons::Ok, true, false });
-            return;
-        }
-        call(hooks.setRecorderClock);
-        return;
-    case UndoCommand:
-        undo();
-        return;
-    case CheckAllCommand:
-        setAllChecked(true);
-        return;
-    case UncheckAllCommand:
-        setAllChecked(false);
-        return;
-    default:
-        return; // employeeReportButton and imageUpdateButton have no command
-    }
+    emit m_window.addLeaveRequested(m_view.dayListChoice());
 }
 
-void Dispatcher::monthRefresh()
+void Dispatcher::deleteEventClicked()
 {
-    MainWindow &w = m_window;
-    fillDayList(w.dayList, m_db, m_db.viewCardText, m_db.viewYear, m_db.viewMonth);
-    fillYearCombo(w.yearCombo, m_db);
-    selectComboText(w.yearCombo, QString::number(m_db.viewYear));
-    fillMonthTree(w.monthTree, m_db);
-    resetSelection(w.dayList);
-}
-
-void Dispatcher::employeeRefresh()
-{
-    MainWindow &w = m_window;
-    fillEmployeeList(w.employeeList, m_db);
-    fillCardList(w.cardList, m_db, m_db.treeYear, m_db.treeMonth);
-    fillReportList(w.reportList, m_db);
-}
-
-void Dispatcher::undo()
-{
-    if (m_db.undo.kind == UndoNothing) {
-        m_prompter.show({ QStringLiteral("Brak czynności do cofnięcia!"), QStringLiteral("Informacja"),
-            PromptIcon::Warning, PromptButtons::Ok, false, false });
+    if (!employeeSelected()) {
+        warnCommand(NoEmployee);
         return;
     }
-    const PromptAnswer answer = m_prompter.show(
-        { QStringLiteral("Czy chcesz cofnąć ostatnie dodanie zdarzenia, jego modyfikację lub usunięcie?"),
-            QStringLiteral("Pytanie"), PromptIcon::Question, PromptButtons::YesNo, false, true });
-    if (answer != PromptAnswer::Yes)
+    if (!takeDayRow()) {
+        warnCommand(QStringLiteral("Nie wybrano zdarzenia!"));
         return;
-    undoLast(m_db);
-    saveChanges();
-    fillDayList(m_window.dayList, m_db, m_db.viewCardText, m_db.viewYear, m_db.viewMonth);
-    fillMonthTree(m_window.monthTree, m_db);
+    }
+    emit m_window.deleteEventsRequested(m_view.dayListChoice());
+    resetSelection(m_window.dayList);
 }
 
-void Dispatcher::saveChanges()
+void Dispatcher::removeEmployeeClicked()
 {
-    saveAll(m_db, m_prompter, m_log);
+    ListControl &list = m_window.employeeList;
+    const int row = updateSelection(list);
+    if (row < 0) {
+        warnCommand(NoEmployee);
+        return;
+    }
+    // The removal cannot be undone: it takes the employee the list shows
+    // selected, not whichever card the device tab or a report row focused last.
+    const QString card = rowCardText(list, row);
+    m_view.selectedCard = textToCard(card);
+    emit m_window.removeEmployeeRequested(card);
+    resetSelection(list);
 }
 
-void Dispatcher::help()
+void Dispatcher::selectedReportClicked()
 {
-    const QString path = m_dataDir + QStringLiteral("/ZGR_Help.chm");
-    if (m_helpUnavailable || !QFileInfo::exists(path))
-        return;
-    // With no viewer for the help file, later commands do not try again.
-    if (!m_launcher.openFile(path))
-        m_helpUnavailable = true;
+    emit m_window.selectedReportRequested(m_view.treeYear, m_view.treeMonth);
+}
+
+void Dispatcher::dailyReportClicked()
+{
+    emit m_window.dailyReportRequested(m_view.treeYear, m_view.treeMonth);
 }
 
 void Dispatcher::setAllChecked(bool checked)
@@ -269,40 +172,6 @@ void Dispatcher::setAllChecked(bool checked)
     ListControl &list = m_window.reportList;
     for (int row = 0; row < list.rowCount; ++row)
         setRowChecked(list, row, checked);
-}
-
-void Dispatcher::timerTick(int id)
-{
-    MainWindow &w = m_window;
-    switch (id) {
-    case TooltipTimer:
-        for (TooltipControl *tip : w.tooltips()) {
-            if (tip != &w.dayListTip)
-                w.refreshTooltip(*tip);
-        }
-        return;
-    case HintTimer:
-        w.setTooltipText(w.dayListTip, takeNextHint(w.hintIndex));
-        return;
-    case CardPollTimer:
-    case FirmwareReconnectTimer:
-    case ConnectTimer:
-    case DeviceSearchTimer:
-    case InstallerTimer:
-        if (hooks.recorderTimerTick)
-            hooks.recorderTimerTick(id);
-        else
-            m_timers.kill(id);
-        return;
-    default:
-        return;
-    }
-}
-
-void Dispatcher::userRequest(int parameter)
-{
-    if (parameter == 1 && hooks.startDownload)
-        hooks.startDownload();
 }
 
 void Dispatcher::monthPicked()
@@ -317,8 +186,8 @@ void Dispatcher::monthPicked()
     clearList(w.deviceEventList);
     fillDeviceEventList(w.deviceEventList, m_db, year, uint32_t(month));
     resetSelection(w.cardList);
-    m_db.treeYear = year;
-    m_db.treeMonth = uint32_t(month);
+    m_view.treeYear = year;
+    m_view.treeMonth = uint32_t(month);
     const QString name = monthNames().at(month - 1);
     const QString yearText = QString::number(year);
     const QString second = QStringLiteral("\r\n         ") + name + QLatin1Char(' ') + yearText;
@@ -331,25 +200,23 @@ void Dispatcher::employeeFocused()
 {
     MainWindow &w = m_window;
     resetSelection(w.dayList);
-    if (m_db.viewYear == 0) {
-        if (m_db.years.empty())
+    if (m_view.viewYear == 0) {
+        if (!m_view.viewNewestMonth(m_db))
             return;
-        m_db.viewYear = m_db.yearEnd() - 1;
-        m_db.viewMonth = m_db.years.back().monthCount();
-        selectMonthInCombo(w.monthCombo, int(m_db.viewMonth));
-        selectComboText(w.yearCombo, QString::number(m_db.viewYear));
+        selectMonthInCombo(w.monthCombo, int(m_view.viewMonth));
+        selectComboText(w.yearCombo, QString::number(m_view.viewYear));
     }
     clearList(w.dayList);
     const int row = updateSelection(w.employeeList);
     if (row < 0)
         return;
     const QString card = rowCardText(w.employeeList, row);
-    m_db.selectedCard = textToCard(card);
-    fillDayList(w.dayList, m_db, card, m_db.viewYear, m_db.viewMonth);
-    selectMonthInCombo(w.monthCombo, int(m_db.viewMonth));
+    m_view.selectedCard = textToCard(card);
+    fillDayList(w.dayList, m_db, card, m_view.viewYear, m_view.viewMonth);
+    selectMonthInCombo(w.monthCombo, int(m_view.viewMonth));
     const UserNames names = lookupUserNames(m_db, card);
-    m_db.viewEmployeeText = names.fullName + QLatin1Char(' ') + names.extraId;
-    m_db.viewCardText = card;
+    m_view.viewEmployeeText = names.fullName + QLatin1Char(' ') + names.extraId;
+    m_view.viewCardText = card;
 }
 
 void Dispatcher::reportFocused()
@@ -359,12 +226,12 @@ void Dispatcher::reportFocused()
     if (m_db.years.empty() || row < 0)
         return;
     const QString card = reportRowCardText(w.reportList, row);
-    m_db.selectedCard = textToCard(card);
+    m_view.selectedCard = textToCard(card);
     resetSelection(w.employeeList);
-    fillDayList(w.dayList, m_db, QString(), m_db.treeYear, m_db.treeMonth);
+    fillDayList(w.dayList, m_db, QString(), m_view.treeYear, m_view.treeMonth);
     const UserNames names = lookupUserNames(m_db, card);
-    m_db.viewEmployeeText = names.fullName + QLatin1Char(' ') + names.extraId;
-    m_db.viewCardText = card;
+    m_view.viewEmployeeText = names.fullName + QLatin1Char(' ') + names.extraId;
+    m_view.viewCardText = card;
 }
 
 void Dispatcher::cardFocused()
@@ -375,19 +242,14 @@ void Dispatcher::cardFocused()
     const uint32_t year = month == 0 ? picked.text.toUInt() : picked.parentText.toUInt();
     const int row = updateSelection(w.cardList);
     if (row >= 0)
-        m_db.selectedCard = textToCard(rowCardText(w.cardList, row));
+        m_view.selectedCard = textToCard(rowCardText(w.cardList, row));
     clearList(w.deviceEventList);
     fillDeviceEventList(w.deviceEventList, m_db, year, month);
 }
 
 void Dispatcher::dayRowChanged()
 {
-    ListControl &list = m_window.dayList;
-    const int row = updateSelection(list);
-    if (row < 0)
-        return;
-    m_db.pendingEntryIndex = rowEntryIndex(list, row);
-    m_db.pendingExitIndex = rowExitIndex(list, row);
+    takeDayRow();
 }
 
 void Dispatcher::selectorChanged()
@@ -400,8 +262,8 @@ void Dispatcher::selectorChanged()
     resetSelection(w.dayList);
     const QString card = rowCardText(w.employeeList, w.employeeList.selectedRow);
     fillDayList(w.dayList, m_db, card, year, month);
-    m_db.viewMonth = month;
-    m_db.viewYear = year;
+    m_view.viewMonth = month;
+    m_view.viewYear = year;
 }
 
 // A double click on an employee's row, in employeeList or in cardList.
@@ -412,11 +274,9 @@ void Dispatcher::editEmployeeOfRow(ListControl &list)
         warnNotification(NoEmployee);
         return;
     }
-    m_db.selectedCard = textToCard(rowCardText(list, row));
-    if (hooks.editEmployeeDialog)
-        hooks.editEmployeeDialog();
-    sortUsers(m_db);
-    employeeRefresh();
+    const QString card = rowCardText(list, row);
+    m_view.selectedCard = textToCard(card);
+    emit m_window.editEmployeeRequested(card);
 }
 
 void Dispatcher::employeeDoubleClicked()
@@ -436,25 +296,15 @@ void Dispatcher::reportDoubleClicked()
         warnNotification(NoEmployee);
         return;
     }
-    m_db.selectedCard = textToCard(reportRowCardText(m_window.reportList, row));
-    if (hooks.employeeReport)
-        hooks.employeeReport();
+    const QString card = reportRowCardText(m_window.reportList, row);
+    m_view.selectedCard = textToCard(card);
+    emit m_window.employeeReportRequested(card, m_view.treeYear, m_view.treeMonth);
 }
 
 void Dispatcher::dayDoubleClicked()
 {
-    ListControl &list = m_window.dayList;
-    const int row = updateSelection(list);
-    if (row < 0)
-        return;
-    m_db.pendingEntryIndex = rowEntryIndex(list, row);
-    m_db.pendingExitIndex = rowExitIndex(list, row);
-    if (hooks.editEventDialog && hooks.editEventDialog() == 1) {
-        fillDayList(list, m_db, m_db.viewCardText, m_db.viewYear, m_db.viewMonth);
-        fillYearCombo(m_window.yearCombo, m_db);
-        selectComboText(m_window.yearCombo, QString::number(m_db.viewYear));
-        fillMonthTree(m_window.monthTree, m_db);
-    }
+    if (takeDayRow())
+        emit m_window.editEventRequested(m_view.dayListChoice());
 }
 
 void Dispatcher::deviceEventClicked()

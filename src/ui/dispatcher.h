@@ -1,65 +1,27 @@
 #pragma once
-// Every command, list notification and timer tick of the main window enters
-// here and goes to the code that does the work. The work of the editing
-// dialogs, the reports and the recorder is reached through CommandHooks,
-// which those parts fill in; an empty hook does nothing (a dialog then counts
-// as cancelled).
+// The lists and the selection between them: tree picks, focus changes, the
+// selectors, tabs, sorting, ticking, and the commands that act on what is
+// selected. Those commands check the selection and go out as the window's
+// command signals, carrying the chosen card or day row.
 
 #include <QObject>
-#include <functional>
 
-class ActivityLog;
-class Launcher;
 class MainWindow;
 class Prompter;
-class Timers;
-struct RecorderSession;
 struct Database;
 struct ListControl;
-
-struct CommandHooks {
-    // Dialogs return what the dialog returned (1 when applied).
-    std::function<int()> addEventDialog; // 900 "Dodanie zdarzenia"
-    std::function<int()> addLeaveDialog; // 1030 "Dodawanie urlopu/wolnego"
-    std::function<int()> deleteEventsDialog; // 1000 "Usuwanie zdarzeń"
-    std::function<int()> editEventDialog; // 700 "Edycja zdarzenia"
-    std::function<int()> newEmployeeDialog; // 660 for a new employee
-    std::function<int()> editEmployeeDialog; // 600 for Database::selectedCard
-    std::function<int()> editCompanyDialog; // 1010 "Edycja danych firmy"
-    std::function<void()> removeEmployeeFlow; // for Database::selectedCard
-    std::function<void()> selectedEmployeesReport;
-    std::function<void()> dailyReport;
-    std::function<void()> employeeReport; // for Database::selectedCard
-    std::function<void()> startDownload;
-    std::function<void()> checkForUpdates;
-    std::function<void()> connectRecorder;
-    std::function<void()> disconnectRecorder; // closes RecorderSession::connectedLink
-    std::function<void()> setRecorderClock;
-    // Timers 1 to 4 and 7; a tick without a hook stops its timer.
-    std::function<void(int timerId)> recorderTimerTick;
-};
+struct ViewState;
 
 class Dispatcher final : public QObject {
     Q_OBJECT
 public:
     struct Services {
-        Database &db;
-        RecorderSession &session;
+        const Database &db;
+        ViewState &view;
         MainWindow &window;
         Prompter &prompter;
-        Timers &timers;
-        Launcher &launcher;
-        ActivityLog &log;
-        QString dataDir;
     };
     explicit Dispatcher(const Services &services);
-
-    CommandHooks hooks;
-
-    void command(int id);
-    void timerTick(int id);
-    // The WM_USER request with its parameter: 1 starts the download.
-    void userRequest(int parameter);
 
     // Notifications, public so tests can raise them as the controls would.
     void monthPicked();
@@ -74,26 +36,26 @@ public:
     void dayDoubleClicked();
     void deviceEventClicked();
 
+    // The buttons that act on the selection.
+    void addEventClicked();
+    void addLeaveClicked();
+    void deleteEventClicked();
+    void removeEmployeeClicked();
+    void selectedReportClicked();
+    void dailyReportClicked();
+    void setAllChecked(bool checked);
+
 private:
     void connectControls();
     void warnCommand(const QString &text);
     void warnNotification(const QString &text);
     bool employeeSelected();
-    void monthRefresh();
-    void employeeRefresh();
+    // The chosen day row's events become the pending ones; false when no row is chosen.
+    bool takeDayRow();
     void editEmployeeOfRow(ListControl &list);
-    void undo();
-    void help();
-    void setAllChecked(bool checked);
-    void saveChanges();
 
-    Database &m_db;
-    RecorderSession &m_session;
+    const Database &m_db;
+    ViewState &m_view;
     MainWindow &m_window;
     Prompter &m_prompter;
-    Timers &m_timers;
-    Launcher &m_launcher;
-    ActivityLog &m_log;
-    QString m_dataDir;
-    bool m_helpUnavailable = false;
 };

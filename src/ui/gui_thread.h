@@ -1,6 +1,7 @@
 #pragma once
 // Widgets are touched on the GUI thread only: a call from a worker thread is
-// carried out there while the worker waits for it.
+// carried out there while the worker waits for it. During the shutdown such a
+// call is dropped: the window is going away.
 
 #include "platform/gui_call.h"
 

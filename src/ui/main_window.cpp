@@ -5,6 +5,7 @@
 #include "store/event_table.h"
 #include "ui/bitmaps.h"
 #include "ui/gui_thread.h"
+#include "ui/hints.h"
 #include "ui/list_fills.h"
 #include "ui/row_colours.h"
 
@@ -57,7 +58,7 @@ int commandId(const QWidget *button)
     return button->property("commandId").toInt();
 }
 
-MainWindow::MainWindow(Database &db, const QString &dataDir)
+MainWindow::MainWindow(const Database &db, const QString &dataDir)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -112,6 +113,7 @@ MainWindow::MainWindow(Database &db, const QString &dataDir)
 
     createTooltips();
     installRowColours();
+    connectCommandButtons();
     redrawAllBitmaps();
     monthTree->viewport()->update();
 }
@@ -121,6 +123,20 @@ BitmapButton *MainWindow::createButton(const char *name, const QString &text, co
     auto *button = placed(new BitmapButton(text, this), name, geometry);
     button->setProperty("commandId", m_nextButtonId++);
     return button;
+}
+
+// The commands that need no selection; the others go through the dispatch.
+void MainWindow::connectCommandButtons()
+{
+    connect(helpButton, &QPushButton::clicked, this, &MainWindow::helpRequested);
+    connect(addEmployeeButton, &QPushButton::clicked, this, &MainWindow::addEmployeeRequested);
+    connect(editCompanyButton, &QPushButton::clicked, this, &MainWindow::editCompanyRequested);
+    connect(undoButton, &QPushButton::clicked, this, &MainWindow::undoRequested);
+    connect(connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
+    connect(disconnectButton, &QPushButton::clicked, this, &MainWindow::disconnectRequested);
+    connect(downloadButton, &QPushButton::clicked, this, &MainWindow::downloadRequested);
+    connect(syncClockButton, &QPushButton::clicked, this, &MainWindow::syncClockRequested);
+    connect(onlineUpdateButton, &QPushButton::clicked, this, &MainWindow::onlineUpdateRequested);
 }
 
 void MainWindow::createControls()
@@ -295,7 +311,7 @@ std::optional<CellColours> MainWindow::cellColours(const ListControl &list, int 
     if (&list == &deviceEventList) {
         if (cardList.selectedRow < 0)
             return std::nullopt;
-        return textToCard(rowValueCard(deviceEventList, row)) == m_db.selectedCard ? highlighted : plain;
+        return textToCard(rowValueCard(deviceEventList, row)) == viewState.selectedCard ? highlighted : plain;
     }
     if (&list == &dayList) {
         if (row == dayList.selectedRow)
@@ -304,8 +320,9 @@ std::optional<CellColours> MainWindow::cellColours(const ListControl &list, int 
             return std::nullopt;
         // A row without an exit has no event to take a colour from: black.
         const int index = column == 1 ? rowEntryIndex(dayList, row) : rowExitIndex(dayList, row);
-        const EventRecord *event
-            = index < 0 ? nullptr : eventAt(m_db, EventPosition { m_db.viewYear, m_db.viewMonth, index });
+        const EventRecord *event = index < 0
+            ? nullptr
+            : eventAt(m_db, EventPosition { viewState.viewYear, viewState.viewMonth, index });
         return CellColours { event ? originColour(event->origin) : Black, QColor() };
     }
     return std::nullopt;
@@ -422,23 +439,57 @@ void MainWindow::refreshAfterDownload()
         fillReportList(reportList, m_db);
         clearList(dayList);
         resetSelection(dayList);
-        if (!m_db.years.empty()) {
-            m_db.viewYear = m_db.yearEnd() - 1;
-            m_db.viewMonth = m_db.years.back().monthCount();
-            selectMonthInCombo(monthCombo, int(m_db.viewMonth));
-            selectComboText(yearCombo, QString::number(m_db.viewYear));
+        if (viewState.viewNewestMonth(m_db)) {
+            selectMonthInCombo(monthCombo, int(viewState.viewMonth));
+            selectComboText(yearCombo, QString::number(viewState.viewYear));
         }
         fillMonthTree(monthTree, m_db);
     });
 }
 
+void MainWindow::refreshEmployees()
+{
+    runOnGuiThread(this, [this] {
+        fillEmployeeList(employeeList, m_db);
+        fillCardList(cardList, m_db, viewState.treeYear, viewState.treeMonth);
+        fillReportList(reportList, m_db);
+    });
+}
+
+void MainWindow::refreshEvents()
+{
+    runOnGuiThread(this, [this] {
+        const ViewState &v = viewState;
+        fillDayList(dayList, m_db, v.viewCardText, v.viewYear, v.viewMonth);
+        fillYearCombo(yearCombo, m_db);
+        selectComboText(yearCombo, QString::number(v.viewYear));
+        fillMonthTree(monthTree, m_db);
+        resetSelection(dayList);
+    });
+}
+
 void MainWindow::showCompanyData()
 {
-    const CompanyInfo &c = m_db.company;
-    const QString text = c.name + QLatin1Char('\n') + c.street + QLatin1Char('\n') + c.postcode
-        + QLatin1Char(' ') + c.town + QLatin1Char('\n') + c.extra1 + QLatin1Char('\n') + c.extra2
-        + QString(10, QLatin1Char('\n'));
-    companyView->setPlainText(text);
+    runOnGuiThread(this, [this] {
+        const CompanyInfo &c = m_db.company;
+        const QString text = c.name + QLatin1Char('\n') + c.street + QLatin1Char('\n') + c.postcode
+            + QLatin1Char(' ') + c.town + QLatin1Char('\n') + c.extra1 + QLatin1Char('\n') + c.extra2
+            + QString(10, QLatin1Char('\n'));
+        companyView->setPlainText(text);
+    });
+}
+
+void MainWindow::refreshTooltips()
+{
+    for (TooltipControl *tip : tooltips()) {
+        if (tip != &dayListTip)
+            refreshTooltip(*tip);
+    }
+}
+
+void MainWindow::showNextHint()
+{
+    setTooltipText(dayListTip, takeNextHint(hintIndex));
 }
 
 void MainWindow::refreshTooltip(TooltipControl &tip)
@@ -483,7 +534,7 @@ void MainWindow::showTab(int index)
     }
     selectedTab = index;
     if (index == 1) {
-        m_db.selectedCard = CardBytes {};
+        viewState.selectedCard = CardBytes {};
         resetSelection(cardList);
     }
     if (index == 3) {

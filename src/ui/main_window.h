@@ -1,13 +1,16 @@
 #pragma once
 // The one fixed-size main window: four tabs whose controls are all direct
-// children at fixed positions, the message box and the status bar. Other code
-// writes into it through the MainView operations.
+// children at fixed positions, the message box and the status bar. Each
+// command goes out as one signal; other code writes into the window through
+// the MainView operations.
 
+#include "controllers/day_list_choice.h"
 #include "platform/main_view.h"
 #include "store/records.h"
 #include "ui/bitmap_widgets.h"
 #include "ui/list_control.h"
 #include "ui/row_colours.h"
+#include "ui/view_state.h"
 
 #include <QWidget>
 
@@ -31,7 +34,7 @@ class MainWindow final : public QWidget, public MainView {
     Q_OBJECT
 public:
     // db must outlive the window; dataDir holds the optional picture files.
-    MainWindow(Database &db, const QString &dataDir);
+    MainWindow(const Database &db, const QString &dataDir);
 
     // MainView; safe to call from worker threads.
     void setStatusText(const QString &text) override;
@@ -43,8 +46,14 @@ public:
     void clearDeviceEventList() override;
     void addDeviceEventRow(const QString &label, const QString &time, const QString &detail) override;
     void refreshAfterDownload() override;
+    void refreshEmployees() override;
+    void refreshEvents() override;
+    void showCompanyData() override;
 
-    void showCompanyData();
+    // Timer 5: every tooltip but the day list's registered again.
+    void refreshTooltips();
+    // Timer 6: the day list's tooltip shows the next hint.
+    void showNextHint();
     void refreshTooltip(TooltipControl &tip);
     void setTooltipText(TooltipControl &tip, const QString &text);
     // Shows exactly the controls of one tab, with the tab's extra steps.
@@ -102,6 +111,7 @@ public:
     QGroupBox *deviceGroup;
     BitmapTabWidget *tabs;
     int selectedTab = 0;
+    ViewState viewState;
     // Which hint the day list's tooltip shows next (0..3).
     uint8_t hintIndex = 0;
     QComboBox *yearCombo;
@@ -121,6 +131,27 @@ public:
 signals:
     void closeRequested();
 
+    // The commands. Those that act on a selection carry it; the window's
+    // dispatch has checked that there is one.
+    void helpRequested();
+    void addEmployeeRequested();
+    void editEmployeeRequested(const QString &cardText);
+    void removeEmployeeRequested(const QString &cardText);
+    void editCompanyRequested();
+    void addEventRequested(const DayListChoice &choice);
+    void addLeaveRequested(const DayListChoice &choice);
+    void editEventRequested(const DayListChoice &choice);
+    void deleteEventsRequested(const DayListChoice &choice);
+    void undoRequested();
+    void selectedReportRequested(uint32_t year, uint32_t month);
+    void dailyReportRequested(uint32_t year, uint32_t month);
+    void employeeReportRequested(const QString &cardText, uint32_t year, uint32_t month);
+    void connectRequested();
+    void disconnectRequested();
+    void downloadRequested();
+    void syncClockRequested();
+    void onlineUpdateRequested();
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -131,8 +162,9 @@ private:
     void createTooltips();
     void installRowColours();
     BitmapButton *createButton(const char *name, const QString &text, const QRect &geometry);
+    void connectCommandButtons();
 
-    Database &m_db;
+    const Database &m_db;
     QString m_dataDir;
     int m_nextButtonId = 100;
     QLabel *m_statusLabel = nullptr;

@@ -44,7 +44,8 @@ std::unique_ptr<QMessageBox> createMessageBox(const Prompt &prompt)
 
 PromptAnswer MessageBoxPrompter::show(const Prompt &prompt)
 {
-    PromptAnswer answer = PromptAnswer::Ok;
+    // A question that cannot be asked any more (the program is ending) is answered No.
+    PromptAnswer answer = prompt.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
     runOnGuiThread(qApp, [&] {
         const std::unique_ptr<QMessageBox> box = createMessageBox(prompt);
         const int result = box->exec();

@@ -33,6 +33,9 @@ public:
         m_rows.append(QStringList { label, time, detail });
     }
     void refreshAfterDownload() override { record(QStringLiteral("refreshAfterDownload")); }
+    void refreshEmployees() override { record(QStringLiteral("refreshEmployees")); }
+    void refreshEvents() override { record(QStringLiteral("refreshEvents")); }
+    void showCompanyData() override { record(QStringLiteral("showCompanyData")); }
 
     QStringList calls() const
     {

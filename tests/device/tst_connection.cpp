@@ -1,5 +1,6 @@
 #include "device/connection.h"
 #include "device/device_link.h"
+#include "device/recorder_session.h"
 #include "recording_main_view.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
@@ -75,11 +76,17 @@ private slots:
     {
         SimulatedRecorder recorder;
         SimulatedHidPort port(recorder);
-        const auto link = openDeviceLink(port);
+        RecorderSession session;
+        session.connectedLink = openDeviceLink(port);
+        const auto link = session.connectedLink;
         RecordingMainView view;
-        disconnectRecorder(*link, view);
+        closeConnection(session, view);
         QVERIFY(!link->device);
+        QVERIFY(!session.connectedLink);
         QCOMPARE(view.calls(), QStringList { QStringLiteral("setStatusText Rozłączony") });
+        // Not connected: nothing to close, nothing to say.
+        closeConnection(session, view);
+        QCOMPARE(view.calls().size(), 1);
     }
 };
 

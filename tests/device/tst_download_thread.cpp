@@ -33,6 +33,9 @@ public:
         check(), m_inner.addDeviceEventRow(a, b, c);
     }
     void refreshAfterDownload() override { check(), m_inner.refreshAfterDownload(); }
+    void refreshEmployees() override { check(), m_inner.refreshEmployees(); }
+    void refreshEvents() override { check(), m_inner.refreshEvents(); }
+    void showCompanyData() override { check(), m_inner.showCompanyData(); }
 
 private:
     void check()

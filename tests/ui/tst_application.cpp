@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(w.employeeList.rowCount, 1);
         QVERIFY(w.reportList.widget->isVisibleTo(&w));
         QCOMPARE(w.monthTree->currentItem()->text(0), QStringLiteral("Marzec"));
-        QCOMPARE(f.db().treeYear, 2024u);
-        QCOMPARE(f.db().treeMonth, 3u);
+        QCOMPARE(f.window().viewState.treeYear, 2024u);
+        QCOMPARE(f.window().viewState.treeMonth, 3u);
         QCOMPARE(w.monthCombo->count(), 12);
         QCOMPARE(w.yearCombo->count(), 1);
         QCOMPARE(w.cardList.rowCount, 1);

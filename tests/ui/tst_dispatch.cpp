@@ -1,6 +1,7 @@
-// Commands, list notifications and the selection rules between the lists.
+// List notifications, the selection rules between the lists, and the
+// commands as they leave the window: checked, and carrying the selection.
 
-#include "device/recorder_session.h"
+#include "controllers/recorder_controller.h"
 #include "store/cards.h"
 #include "store/employees.h"
 #include "store/event_file.h"
@@ -8,7 +9,6 @@
 #include "store/event_types.h"
 #include "store/undo.h"
 #include "test_registry.h"
-#include "ui/command_ids.h"
 #include "ui/dispatcher.h"
 #include "ui/list_fills.h"
 #include "ui/main_window.h"
@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -37,6 +38,8 @@ class TestDispatch : public QObject {
         w->tabs->setCurrentIndex(2);
         w->employeeList.widget->selectRow(row);
     }
+    const ViewState &view() const { return w->viewState; }
+    BitmapButton *button(const QString &name) const { return w->findChild<BitmapButton *>(name); }
 
 private slots:
     void init()
@@ -64,8 +67,8 @@ private slots:
     {
         QTreeWidgetItem *february = w->monthTree->topLevelItem(0)->child(1);
         w->monthTree->setCurrentItem(february);
-        QCOMPARE(f->db().treeMonth, 2u);
-        QCOMPARE(f->db().treeYear, 2024u);
+        QCOMPARE(view().treeMonth, 2u);
+        QCOMPARE(view().treeYear, 2024u);
         QCOMPARE(w->cardList.rowCount, 1);
         QCOMPARE(w->deviceEventList.rowCount, 2);
         QCOMPARE(w->selectedReportButton->text(),
@@ -80,7 +83,7 @@ private slots:
     {
         const QString before = w->dailyReportButton->text();
         w->monthTree->setCurrentItem(w->monthTree->topLevelItem(0));
-        QCOMPARE(f->db().treeMonth, 3u);
+        QCOMPARE(view().treeMonth, 3u);
         QCOMPARE(w->dailyReportButton->text(), before);
         QCOMPARE(w->cardList.rowCount, 2);
     }
@@ -88,18 +91,18 @@ private slots:
     void employeeFocusShowsTheNewestMonth()
     {
         focusEmployee(0);
-        QCOMPARE(f->db().viewYear, 2024u);
-        QCOMPARE(f->db().viewMonth, 3u);
-        QCOMPARE(f->db().viewCardText, Anna);
-        QCOMPARE(f->db().viewEmployeeText, QStringLiteral("Adamska Anna A-1"));
-        QCOMPARE(f->db().selectedCard, textToCard(Anna));
+        QCOMPARE(view().viewYear, 2024u);
+        QCOMPARE(view().viewMonth, 3u);
+        QCOMPARE(view().viewCardText, Anna);
+        QCOMPARE(view().viewEmployeeText, QStringLiteral("Adamska Anna A-1"));
+        QCOMPARE(view().selectedCard, textToCard(Anna));
         QCOMPARE(w->dayList.rowCount, 1);
         QCOMPARE(cellText(w->dayList, 0, 0), QStringLiteral("04.03.2024 Pon"));
         QCOMPARE(comboText(w->monthCombo), QStringLiteral("Marzec"));
         QCOMPARE(comboText(w->yearCombo), QStringLiteral("2024"));
         // Jan has no extra identifier.
         w->employeeList.widget->selectRow(1);
-        QCOMPARE(f->db().viewEmployeeText, QStringLiteral("Nowak Jan "));
+        QCOMPARE(view().viewEmployeeText, QStringLiteral("Nowak Jan "));
     }
 
     void selectorChangeShowsTheChosenMonth()
@@ -107,7 +110,7 @@ private slots:
         focusEmployee(0);
         selectMonthInCombo(w->monthCombo, 2);
         d->selectorChanged();
-        QCOMPARE(f->db().viewMonth, 2u);
+        QCOMPARE(view().viewMonth, 2u);
         QCOMPARE(w->dayList.rowCount, 1);
         QCOMPARE(cellText(w->dayList, 0, 2), QStringLiteral("16:00"));
     }
@@ -116,7 +119,7 @@ private slots:
     {
         selectMonthInCombo(w->monthCombo, 2);
         d->selectorChanged();
-        QCOMPARE(f->db().viewMonth, 0u);
+        QCOMPARE(view().viewMonth, 0u);
         QCOMPARE(w->dayList.rowCount, 0);
     }
 
@@ -126,8 +129,8 @@ private slots:
         selectMonthInCombo(w->monthCombo, 2);
         d->selectorChanged();
         w->dayList.widget->selectRow(0);
-        QCOMPARE(f->db().pendingEntryIndex, 0);
-        QCOMPARE(f->db().pendingExitIndex, 1);
+        QCOMPARE(view().pendingEntryIndex, 0);
+        QCOMPARE(view().pendingExitIndex, 1);
     }
 
     void reportFocusEmptiesTheDayList()
@@ -136,8 +139,8 @@ private slots:
         QCOMPARE(w->dayList.rowCount, 1);
         w->tabs->setCurrentIndex(0);
         w->reportList.widget->selectRow(1);
-        QCOMPARE(f->db().viewCardText, Jan);
-        QCOMPARE(f->db().selectedCard, textToCard(Jan));
+        QCOMPARE(view().viewCardText, Jan);
+        QCOMPARE(view().selectedCard, textToCard(Jan));
         QCOMPARE(w->dayList.rowCount, 0);
         QCOMPARE(w->employeeList.selectedRow, -1);
     }
@@ -146,13 +149,13 @@ private slots:
     {
         w->tabs->setCurrentIndex(1);
         w->cardList.widget->selectRow(1);
-        QCOMPARE(f->db().selectedCard, textToCard(Jan));
+        QCOMPARE(view().selectedCard, textToCard(Jan));
         QCOMPARE(w->cardList.selectedRow, 1);
         QCOMPARE(w->deviceEventList.rowCount, 2);
         QCOMPARE(w->cellColours(w->deviceEventList, 1, 0)->background, RowColour::Highlight);
         w->tabs->setCurrentIndex(0);
         w->tabs->setCurrentIndex(1);
-        QCOMPARE(f->db().selectedCard, CardBytes {});
+        QCOMPARE(view().selectedCard, CardBytes {});
         QCOMPARE(w->cardList.selectedRow, -1);
         QVERIFY(!w->cellColours(w->deviceEventList, 1, 0));
     }
@@ -180,21 +183,25 @@ private slots:
 
     void commandsNeedAnEmployee_data()
     {
-        QTest::addColumn<int>("command");
-        QTest::newRow("add event") << int(AddEventCommand);
-        QTest::newRow("add leave") << int(AddLeaveCommand);
-        QTest::newRow("delete event") << int(DeleteEventCommand);
-        QTest::newRow("remove employee") << int(RemoveEmployeeCommand);
+        QTest::addColumn<QString>("button");
+        QTest::newRow("add event") << QStringLiteral("addEventButton");
+        QTest::newRow("add leave") << QStringLiteral("addLeaveButton");
+        QTest::newRow("delete event") << QStringLiteral("deleteEventButton");
+        QTest::newRow("remove employee") << QStringLiteral("removeEmployeeButton");
     }
     void commandsNeedAnEmployee()
     {
-        QFETCH(int, command);
-        d->command(command);
+        QFETCH(QString, button);
+        QSignalSpy added(w, &MainWindow::addEventRequested);
+        QSignalSpy removed(w, &MainWindow::removeEmployeeRequested);
+        this->button(button)->click();
         QCOMPARE(f->prompter.prompts().size(), 1);
         const Prompt prompt = f->prompter.prompts().first();
         QCOMPARE(prompt.text, QStringLiteral("Nie wybrano pracownika!"));
         QCOMPARE(prompt.caption, QStringLiteral("Błąd"));
         QVERIFY(prompt.systemModal);
+        QVERIFY(added.isEmpty());
+        QVERIFY(removed.isEmpty());
     }
 
     void removalTakesTheEmployeeShownSelected_data()
@@ -211,34 +218,83 @@ private slots:
         w->tabs->setCurrentIndex(detour);
         if (detour == 0)
             w->reportList.widget->selectRow(1);
-        QVERIFY(f->db().selectedCard != textToCard(Anna));
+        QVERIFY(view().selectedCard != textToCard(Anna));
         w->tabs->setCurrentIndex(2);
-        QString removed;
-        d->hooks.removeEmployeeFlow = [&] { removed = cardToText(f->db().selectedCard); };
-        d->command(RemoveEmployeeCommand);
-        QCOMPARE(removed, Anna);
+        QSignalSpy removed(w, &MainWindow::removeEmployeeRequested);
+        w->removeEmployeeButton->click();
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().first().toString(), Anna);
+        QCOMPARE(view().selectedCard, textToCard(Anna));
+        QCOMPARE(w->employeeList.selectedRow, -1);
     }
 
     void deleteNeedsADayRow()
     {
         focusEmployee(0);
-        d->command(DeleteEventCommand);
+        QSignalSpy deleted(w, &MainWindow::deleteEventsRequested);
+        w->deleteEventButton->click();
         QCOMPARE(f->prompter.texts(), QStringList { QStringLiteral("Nie wybrano zdarzenia!") });
+        QVERIFY(deleted.isEmpty());
     }
 
-    void cancelledAddEventStillRebuildsTheDayList()
+    void eventCommandsCarryTheDayListAndTheChosenRow()
     {
         focusEmployee(0);
-        int dialogs = 0;
-        d->hooks.addEventDialog = [&] {
-            ++dialogs;
-            insertEvent(f->db(), cardEvent(ManualEvent, 2024, 3, 5, 8, 0, 0, Anna));
-            return 0;
-        };
-        d->command(AddEventCommand);
-        QCOMPARE(dialogs, 1);
-        QCOMPARE(w->dayList.rowCount, 2);
-        QVERIFY(f->prompter.prompts().isEmpty());
+        selectMonthInCombo(w->monthCombo, 2);
+        d->selectorChanged();
+        w->dayList.widget->selectRow(0);
+        DayListChoice added;
+        DayListChoice deleted;
+        DayListChoice edited;
+        connect(w, &MainWindow::addEventRequested, this, [&](const DayListChoice &c) { added = c; });
+        connect(w, &MainWindow::deleteEventsRequested, this, [&](const DayListChoice &c) { deleted = c; });
+        connect(w, &MainWindow::editEventRequested, this, [&](const DayListChoice &c) { edited = c; });
+        w->addEventButton->click();
+        QCOMPARE(added.cardText, Anna);
+        QCOMPARE(added.employeeText, QStringLiteral("Adamska Anna A-1"));
+        QCOMPARE(added.year, 2024u);
+        QCOMPARE(added.month, 2u);
+        QCOMPARE(added.entryIndex, 0);
+        QCOMPARE(added.exitIndex, 1);
+        // The add rebuilt the day list: nothing is chosen until the user chooses again.
+        QCOMPARE(w->dayList.selectedRow, -1);
+        w->dayList.widget->selectRow(0);
+        d->dayDoubleClicked();
+        QCOMPARE(edited.entryIndex, 0);
+        QCOMPARE(edited.exitIndex, 1);
+        w->dayList.widget->selectRow(0);
+        w->deleteEventButton->click();
+        QCOMPARE(deleted.cardText, Anna);
+        QCOMPARE(deleted.exitIndex, 1);
+        // The deletion leaves no row chosen.
+        QCOMPARE(w->dayList.selectedRow, -1);
+    }
+
+    void reportCommandsCarryThePickedMonth()
+    {
+        w->monthTree->setCurrentItem(w->monthTree->topLevelItem(0)->child(1));
+        QSignalSpy selected(w, &MainWindow::selectedReportRequested);
+        QSignalSpy daily(w, &MainWindow::dailyReportRequested);
+        QSignalSpy single(w, &MainWindow::employeeReportRequested);
+        w->selectedReportButton->click();
+        w->dailyReportButton->click();
+        w->reportList.widget->selectRow(1);
+        d->reportDoubleClicked();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first(), (QVariantList { 2024u, 2u }));
+        QCOMPARE(daily.first(), (QVariantList { 2024u, 2u }));
+        QCOMPARE(single.first(), (QVariantList { Jan, 2024u, 2u }));
+    }
+
+    void doubleClickOnAnEmployeeAsksToEditThatCard()
+    {
+        w->tabs->setCurrentIndex(1);
+        w->cardList.widget->selectRow(1);
+        QSignalSpy edit(w, &MainWindow::editEmployeeRequested);
+        d->cardDoubleClicked();
+        QCOMPARE(edit.size(), 1);
+        QCOMPARE(edit.first().first().toString(), Jan);
+        QCOMPARE(view().selectedCard, textToCard(Jan));
     }
 
     void doubleClickWithoutRowAsksForAnEmployee()
@@ -267,15 +323,15 @@ private slots:
         Database &db = f->db();
         setUndo(db, UndoDeleteOne, { 2024, 3, 0 }, {});
         deleteEvent(db, 2024, 3, 0);
-        fillDayList(w->dayList, db, db.viewCardText, db.viewYear, db.viewMonth);
+        w->refreshEvents();
         QCOMPARE(w->dayList.rowCount, 0);
 
         f->prompter.scriptAnswer(PromptAnswer::No);
-        d->command(UndoCommand);
+        w->undoButton->click();
         QCOMPARE(db.monthSlot(2024, 3)->events[0].type, uint8_t(DeletedCardEvent));
 
         f->prompter.scriptAnswer(PromptAnswer::Yes);
-        d->command(UndoCommand);
+        w->undoButton->click();
         const Prompt question = f->prompter.prompts().last();
         QCOMPARE(question.text,
             QStringLiteral("Czy chcesz cofnąć ostatnie dodanie zdarzenia, jego modyfikację lub usunięcie?"));
@@ -330,12 +386,19 @@ private slots:
         QCOMPARE(f->prompter.texts(), QStringList { QStringLiteral("Nie połączony") });
     }
 
-    void laterCommandsDoNothingWithoutTheirCode()
+    void commandsWithoutTheirFeaturesShowNothing()
     {
-        for (BitmapButton *button : { w->downloadButton, w->onlineUpdateButton, w->editCompanyButton,
-                 w->dailyReportButton, w->selectedReportButton, w->connectButton })
+        for (BitmapButton *button : { w->onlineUpdateButton, w->editCompanyButton, w->dailyReportButton,
+                 w->selectedReportButton, w->connectButton, w->addEmployeeButton })
             button->click();
         QVERIFY(f->prompter.prompts().isEmpty());
+    }
+
+    void downloadWithoutAConnectionSaysSo()
+    {
+        w->downloadButton->click();
+        QTRY_COMPARE(f->prompter.texts(), QStringList { QStringLiteral("Nie połączony") });
+        QTRY_VERIFY(!f->app->recorder()->isDownloading());
     }
 
     void refreshAfterDownloadShowsTheNewestMonth()
@@ -343,7 +406,7 @@ private slots:
         insertEvent(f->db(), cardEvent(CardEvent, 2024, 5, 2, 8, 0, 0, Anna));
         w->refreshAfterDownload();
         QCOMPARE(w->monthTree->currentItem()->text(0), QStringLiteral("Maj"));
-        QCOMPARE(f->db().viewMonth, 5u);
+        QCOMPARE(view().viewMonth, 5u);
         QCOMPARE(comboText(w->monthCombo), QStringLiteral("Maj"));
         QCOMPARE(w->dayList.rowCount, 0);
     }

@@ -184,8 +184,8 @@ private slots:
         insertEvent(db, local);
         insertEvent(db, fresh);
         insertEvent(db, known);
-        db.viewYear = 2024;
-        db.viewMonth = 3;
+        w->viewState.viewYear = 2024;
+        w->viewState.viewMonth = 3;
         fillDayList(w->dayList, db, Anna, 2024, 3);
         QCOMPARE(w->dayList.rowCount, 2);
         QCOMPARE(w->cellColours(w->dayList, 0, 1)->text, RowColour::Red);
@@ -207,7 +207,7 @@ private slots:
         fillDeviceEventList(w->deviceEventList, db, 2024, 3);
         QVERIFY(!w->cellColours(w->deviceEventList, 0, 0));
         w->cardList.selectedRow = 1;
-        db.selectedCard = textToCard(Zofia);
+        w->viewState.selectedCard = textToCard(Zofia);
         QCOMPARE(w->cellColours(w->deviceEventList, 0, 0)->background, RowColour::White);
         QCOMPARE(w->cellColours(w->deviceEventList, 1, 2)->background, RowColour::Highlight);
     }
