@@ -5,58 +5,29 @@
 #include "store/event_table.h"
 #include "store/event_types.h"
 
-DeviceEventRecord DeviceEventRecord::fromBytes(const uint8_t *bytes)
-{
-    DeviceEventRecord record;
-    record.type = bytes[0];
-    record.second = bytes[1];
-    record.minute = bytes[2];
-    record.hour = bytes[3];
-    record.day = bytes[4];
-    record.month = bytes[5];
-    record.year = bytes[6];
-    std::copy(bytes + 7, bytes + 15, record.data.begin());
-    record.checksum = bytes[15];
-    return record;
-}
-
-std::array<uint8_t, 16> DeviceEventRecord::toBytes() const
-{
-    std::array<uint8_t, 16> bytes { type, second, minute, hour, day, month, year };
-    std::copy(data.begin(), data.end(), bytes.begin() + 7);
-    bytes[15] = checksum;
-    return bytes;
-}
-
-bool DeviceEventRecord::checksumMatches() const
-{
-    return deviceRecordChecksum(toBytes().data()) == checksum;
-}
-
 namespace {
 
-QString stamp(int hour, int minute, int second, int day, int month, int yearByte)
+QString stamp(int hour, int minute, int second, int day, int month, int year)
 {
-    return QString::asprintf(
-        "%02d:%02d:%02d %02d-%02d-%d", hour, minute, second, day, month, 2000 + yearByte);
+    return QString::asprintf("%02d:%02d:%02d %02d-%02d-%d", hour, minute, second, day, month, year);
 }
 
 // DateChange, SummerTime and WinterTime carry the other clock reading of the change.
 QString otherReading(const std::array<uint8_t, 8> &d)
 {
-    return stamp(d[2], d[1], d[0], d[3], d[4], d[5]);
+    return stamp(d[2], d[1], d[0], d[3], d[4], FirstYear + d[5]);
 }
 
 } // namespace
 
-std::optional<DeviceEventRow> deviceEventRow(const DeviceEventRecord &r)
+std::optional<DeviceEventRow> deviceEventRow(const EventRecord &r)
 {
     DeviceEventRow row;
     row.time = stamp(r.hour, r.minute, r.second, r.day, r.month, r.year);
     switch (r.type) {
     case CardEvent:
         row.label = QStringLiteral("RFID card");
-        row.detail = cardToText(r.data.data());
+        row.detail = cardToText(r.card());
         break;
     case DateChange:
         row.label = QStringLiteral("Zmiana daty");
@@ -88,6 +59,6 @@ void decodeDeviceRecord(
 {
     const uint8_t *bytes = chunk + offset;
     mergeDeviceRecord(db, bytes, newEventCount);
-    if (const auto row = deviceEventRow(DeviceEventRecord::fromBytes(bytes)))
+    if (const auto row = deviceEventRow(eventFromDeviceRecord(bytes)))
         view.addDeviceEventRow(row->label, row->time, row->detail);
 }
