@@ -1,0 +1,27 @@
+#pragma once
+// The texts events show as: the three texts of a deviceEventList row.
+
+#include "store/records.h"
+
+#include <QString>
+#include <optional>
+
+struct DeviceEventRow {
+    QString label; // "Zdarzenie"
+    QString time; // "Data"
+    QString detail; // "Wartość"
+};
+
+// A download lists each record as it reads it, with the bare card; the month
+// list shows the table, deleted cards too, with the card holder's names.
+enum class DeviceEventForm { Download, MonthList };
+
+// The row of an event, or nothing for a type the form does not show. Only the
+// month list looks the card's names up in db.
+std::optional<DeviceEventRow> deviceEventRow(
+    const Database &db, const EventRecord &event, DeviceEventForm form);
+
+// "%s %s %c." of the card, the name (cut to "%.12s..." from 15 characters on)
+// and the first character of the extra identifier; an empty one ends the text
+// after the name's following space.
+QString cardEventValue(const QString &cardText, const QString &fullName, const QString &extraId);
