@@ -81,3 +81,31 @@ std::optional<DeviceEventRow> deviceEventRow(
     }
     return row;
 }
+
+QString leaveName(uint8_t type, LeaveNameForm form)
+{
+    struct Names {
+        QStringView dayList;
+        QStringView reportShort;
+        QStringView reportLong;
+    };
+    // In type order from HealthLeave.
+    static constexpr Names names[] = {
+        { u"Ur. zdrowotny", u"Urlop zdrowotny", u"Urlop zdrowotny" },
+        { u"Wol. na żąd.", u"Wolne na żądanie", u"Wolne na żądanie" },
+        { u"Ur. planowy", u"Urlop planowy", u"Urlop planowy" },
+        { u"Nieobecność", u"Nieobecność", u"Nieobecność nieusprawiedliwiona" },
+    };
+    if (!isLeaveType(type))
+        return {};
+    const Names &n = names[type - HealthLeave];
+    switch (form) {
+    case LeaveNameForm::DayList:
+        return n.dayList.toString();
+    case LeaveNameForm::ReportShort:
+        return n.reportShort.toString();
+    case LeaveNameForm::ReportLong:
+        return n.reportLong.toString();
+    }
+    return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The texts events show as: the three texts of a deviceEventList row.
+// The texts events show as: the three texts of a deviceEventList row and the
+// names of the leave types.
 
 #include "store/records.h"
 
@@ -25,3 +26,10 @@ std::optional<DeviceEventRow> deviceEventRow(
 // and the first character of the extra identifier; an empty one ends the text
 // after the name's following space.
 QString cardEventValue(const QString &cardText, const QString &fullName, const QString &extraId);
+
+// The day list abbreviates to fit its column; the reports write the names
+// out, and the long form also says that an absence was not excused.
+enum class LeaveNameForm { DayList, ReportShort, ReportLong };
+
+// The name of leave type 176..179; empty for a type that is no leave.
+QString leaveName(uint8_t type, LeaveNameForm form);

@@ -142,6 +142,48 @@ private slots:
         QFETCH(QString, value);
         QCOMPARE(::cardEventValue(QStringLiteral("0102030405"), name, extra), value);
     }
+
+    void leaveNames_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("name");
+        const int dayList = int(LeaveNameForm::DayList);
+        const int reportShort = int(LeaveNameForm::ReportShort);
+        const int reportLong = int(LeaveNameForm::ReportLong);
+        QTest::newRow("176, day list") << int(HealthLeave) << dayList << QStringLiteral("Ur. zdrowotny");
+        QTest::newRow("177, day list") << int(LeaveOnDemand) << dayList << QStringLiteral("Wol. na żąd.");
+        QTest::newRow("178, day list") << int(PlannedLeave) << dayList << QStringLiteral("Ur. planowy");
+        QTest::newRow("179, day list") << int(UnexcusedAbsence) << dayList << QStringLiteral("Nieobecność");
+        QTest::newRow("176, report short")
+            << int(HealthLeave) << reportShort << QStringLiteral("Urlop zdrowotny");
+        QTest::newRow("176, report long")
+            << int(HealthLeave) << reportLong << QStringLiteral("Urlop zdrowotny");
+        QTest::newRow("177, report short")
+            << int(LeaveOnDemand) << reportShort << QStringLiteral("Wolne na żądanie");
+        QTest::newRow("177, report long")
+            << int(LeaveOnDemand) << reportLong << QStringLiteral("Wolne na żądanie");
+        QTest::newRow("178, report short")
+            << int(PlannedLeave) << reportShort << QStringLiteral("Urlop planowy");
+        QTest::newRow("178, report long")
+            << int(PlannedLeave) << reportLong << QStringLiteral("Urlop planowy");
+        QTest::newRow("179, report short")
+            << int(UnexcusedAbsence) << reportShort << QStringLiteral("Nieobecność");
+        QTest::newRow("179, report long")
+            << int(UnexcusedAbsence) << reportLong << QStringLiteral("Nieobecność nieusprawiedliwiona");
+        for (const int form : { dayList, reportShort, reportLong }) {
+            QTest::addRow("card, form %d", form) << int(CardEvent) << form << QString();
+            QTest::addRow("175, form %d", form) << 175 << form << QString();
+            QTest::addRow("180, form %d", form) << 180 << form << QString();
+        }
+    }
+    void leaveNames()
+    {
+        QFETCH(int, type);
+        QFETCH(int, form);
+        QFETCH(QString, name);
+        QCOMPARE(leaveName(uint8_t(type), LeaveNameForm(form)), name);
+    }
 };
 
 ZEGARNIK_TEST(TestEventTexts);
