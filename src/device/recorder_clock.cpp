@@ -21,7 +21,5 @@ bool setRecorderClock(DeviceLink &link, const Clock &clock, MainView &view)
     view.appendMessage(QString::asprintf(
         "Nowa data: %d-%d-%d %d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()));
     const std::array<uint8_t, 6> block = clockBlock(now);
-    if (stageData(link, block.data(), int(block.size())) != LinkResult::Ok)
-        return true;
-    return commitAddress(link, ClockRegister) != LinkResult::Ok;
+    return writeRegister(link, ClockRegister, block.data(), int(block.size()));
 }

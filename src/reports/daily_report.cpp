@@ -3,6 +3,7 @@
 #include "reports/report_format.h"
 #include "store/cards.h"
 #include "store/employees.h"
+#include "store/event_texts.h"
 
 using namespace report_format;
 
@@ -59,7 +60,7 @@ uint32_t appendDay(ReportBuilder &builder, const std::vector<MonthDays> &all, ui
             // Leave rows keep their four tabs in the CSV document too.
             appendNames(builder, user);
             appendReportText(builder, u"\t\t\t\t");
-            appendLine(builder, leaveText(result.leave, LeaveForm::Short));
+            appendLine(builder, leaveName(result.leave, LeaveNameForm::ReportShort));
             ++lines;
             continue;
         }

@@ -3,6 +3,7 @@
 #include "reports/report_format.h"
 #include "store/cards.h"
 #include "store/employees.h"
+#include "store/event_texts.h"
 
 using namespace report_format;
 
@@ -36,7 +37,8 @@ uint32_t appendBody(ReportBuilder &builder, const MonthDays &days, Form form, ui
 {
     const ReportRequest &request = builder.request;
     const QStringView field = form == Form::Text ? QStringView(u"\t\t") : QStringView(u",");
-    const LeaveForm leaveForm = form == Form::Text ? LeaveForm::Short : LeaveForm::Long;
+    const LeaveNameForm leaveForm
+        = form == Form::Text ? LeaveNameForm::ReportShort : LeaveNameForm::ReportLong;
     uint32_t rows = 0;
     total = 0;
     for (uint32_t day = 1; day <= MonthDaySlots; ++day) {
@@ -49,7 +51,7 @@ uint32_t appendBody(ReportBuilder &builder, const MonthDays &days, Form form, ui
             appendReportText(builder, form == Form::Text ? u"\t" : u",");
             appendReportText(builder, weekday);
             appendReportText(builder, form == Form::Text ? u"\t\t" : u",,,,");
-            appendReportText(builder, leaveText(result.leave, leaveForm));
+            appendReportText(builder, leaveName(result.leave, leaveForm));
             appendReportText(builder, u"\r\n");
             ++rows;
             continue;

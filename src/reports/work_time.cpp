@@ -196,23 +196,6 @@ DayResult evaluateDay(const DaySlot &slot)
     return result;
 }
 
-QString leaveText(uint8_t leave, LeaveForm form)
-{
-    switch (leave) {
-    case HealthLeave:
-        return QStringLiteral("Urlop zdrowotny");
-    case LeaveOnDemand:
-        return QStringLiteral("Wolne na żądanie");
-    case PlannedLeave:
-        return QStringLiteral("Urlop planowy");
-    case UnexcusedAbsence:
-        return form == LeaveForm::Short ? QStringLiteral("Nieobecność")
-                                        : QStringLiteral("Nieobecność nieusprawiedliwiona");
-    default:
-        return {};
-    }
-}
-
 int weekdayOfDate(uint32_t year, uint32_t month, uint32_t day)
 {
     if (month < 1 || month > 12 || year > 9999)

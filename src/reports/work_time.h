@@ -4,7 +4,6 @@
 
 #include "reports/report_builder.h"
 
-#include <QString>
 #include <array>
 #include <optional>
 #include <vector>
@@ -62,10 +61,6 @@ EmployeeMonths collectEachEmployeeMonth(const Database &db, const ReportRequest 
 bool employeeHasMonthEvents(const Database &db, const ReportRequest &request);
 
 DayResult evaluateDay(const DaySlot &slot);
-
-enum class LeaveForm { Short, Long };
-// The text of a leave mark; empty for a code that is none.
-QString leaveText(uint8_t leave, LeaveForm form);
 
 // Day of week, 0 = Sunday, on the Gregorian calendar. A day past the end of
 // its month counts on from the month's first day (30 February is the weekday

@@ -2,6 +2,7 @@
 
 #include "store/cards.h"
 #include "store/event_table.h"
+#include "store/event_texts.h"
 #include "store/event_types.h"
 
 #include <QDate>
@@ -30,22 +31,6 @@ QString dayText(int day, uint32_t month, uint32_t year)
 }
 
 } // namespace
-
-QString leaveShortName(uint8_t type)
-{
-    switch (type) {
-    case HealthLeave:
-        return QStringLiteral("Ur. zdrowotny");
-    case LeaveOnDemand:
-        return QStringLiteral("Wol. na żąd.");
-    case PlannedLeave:
-        return QStringLiteral("Ur. planowy");
-    case UnexcusedAbsence:
-        return QStringLiteral("Nieobecność");
-    default:
-        return QString();
-    }
-}
 
 void sortDayEntries(QList<DayEntry> &entries)
 {
@@ -102,7 +87,7 @@ QList<DayRow> buildDayRows(const Database &db, const QString &cardText, uint32_t
                     i += 1;
                 }
             } else {
-                row.entry = leaveShortName(first.type);
+                row.entry = leaveName(first.type, LeaveNameForm::DayList);
                 row.exit = QStringLiteral("---");
                 row.exitId = QStringLiteral("---");
                 i += 1;

@@ -29,6 +29,3 @@ struct DayEntry {
 void sortDayEntries(QList<DayEntry> &entries);
 
 QList<DayRow> buildDayRows(const Database &db, const QString &cardText, uint32_t year, uint32_t month);
-
-// "Ur. zdrowotny", "Wol. na żąd.", "Ur. planowy", "Nieobecność".
-QString leaveShortName(uint8_t type);

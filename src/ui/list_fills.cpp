@@ -3,9 +3,9 @@
 #include "store/cards.h"
 #include "store/employees.h"
 #include "store/event_table.h"
+#include "store/event_texts.h"
 #include "store/event_types.h"
 #include "ui/day_rows.h"
-#include "ui/device_event_rows.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -71,8 +71,8 @@ void fillDeviceEventList(ListControl &list, const Database &db, uint32_t year, u
     const QSignalBlocker blocker(list.widget);
     EventRecord event;
     for (int64_t index = 0; !getEvent(db, year, month, index, event); ++index) {
-        if (const auto row = deviceEventRow(db, event))
-            addRow(list, row->at(0), row->at(1), row->at(2));
+        if (const auto row = deviceEventRow(db, event, DeviceEventForm::MonthList))
+            addRow(list, row->label, row->time, row->detail);
     }
 }
 

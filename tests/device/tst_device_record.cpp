@@ -34,12 +34,12 @@ private slots:
     void exampleRecordIsMergedAndListed()
     {
         const QByteArray record = exampleRecord();
-        QVERIFY(DeviceEventRecord::fromBytes(reinterpret_cast<const uint8_t *>(record.constData()))
-                    .checksumMatches());
+        const auto *bytes = reinterpret_cast<const uint8_t *>(record.constData());
+        QCOMPARE(deviceRecordChecksum(bytes), bytes[15]);
         Database db;
         uint32_t newEvents = 0;
         RecordingMainView view;
-        decodeDeviceRecord(db, newEvents, view, reinterpret_cast<const uint8_t *>(record.constData()), 0);
+        decodeDeviceRecord(db, newEvents, view, bytes, 0);
         QCOMPARE(view.rows(),
             (QList<QStringList> { { QStringLiteral("RFID card"), QStringLiteral("08:30:05 12-03-2024"),
                 QStringLiteral("0102030405") } }));

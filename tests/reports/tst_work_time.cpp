@@ -244,17 +244,6 @@ private slots:
         QFETCH(int, weekday);
         QCOMPARE(::weekdayOfDate(year, month, day), weekday);
     }
-
-    void leaveTexts()
-    {
-        QCOMPARE(leaveText(HealthLeave, LeaveForm::Short), QStringLiteral("Urlop zdrowotny"));
-        QCOMPARE(leaveText(LeaveOnDemand, LeaveForm::Long), QStringLiteral("Wolne na żądanie"));
-        QCOMPARE(leaveText(PlannedLeave, LeaveForm::Long), QStringLiteral("Urlop planowy"));
-        QCOMPARE(leaveText(UnexcusedAbsence, LeaveForm::Short), QStringLiteral("Nieobecność"));
-        QCOMPARE(
-            leaveText(UnexcusedAbsence, LeaveForm::Long), QStringLiteral("Nieobecność nieusprawiedliwiona"));
-        QVERIFY(leaveText(CardEvent, LeaveForm::Short).isEmpty());
-    }
 };
 
 ZEGARNIK_TEST(TestWorkTime);

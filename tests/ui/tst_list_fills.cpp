@@ -5,7 +5,6 @@
 #include "store/event_table.h"
 #include "store/event_types.h"
 #include "test_registry.h"
-#include "ui/device_event_rows.h"
 #include "ui/list_fills.h"
 #include "ui/main_window.h"
 #include "ui_fixture.h"
@@ -122,30 +121,6 @@ private slots:
             (QStringList { QStringLiteral("Adam"), QStringLiteral("Adamska Anna"),
                 QStringLiteral("Zając Zofia"), QStringLiteral("Zięba"), QStringLiteral("adam"),
                 QStringLiteral("Śliwa"), QStringLiteral("Żak") }));
-    }
-
-    void cardEventValue_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("extra");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("short") << QStringLiteral("Nowak Jan") << QStringLiteral("K-7")
-                               << QStringLiteral("0102030405 Nowak Jan K.");
-        QTest::newRow("14 characters kept") << QStringLiteral("Abcdefghijklmn") << QStringLiteral("x")
-                                            << QStringLiteral("0102030405 Abcdefghijklmn x.");
-        QTest::newRow("15 characters cut") << QStringLiteral("Abcdefghijklmno") << QStringLiteral("x")
-                                           << QStringLiteral("0102030405 Abcdefghijkl... x.");
-        QTest::newRow("no extra id") << QStringLiteral("Nowak Jan") << QString()
-                                     << QStringLiteral("0102030405 Nowak Jan ");
-        QTest::newRow("unknown card")
-            << QStringLiteral("------") << QStringLiteral("------") << QStringLiteral("0102030405 ------ -.");
-    }
-    void cardEventValue()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, extra);
-        QFETCH(QString, value);
-        QCOMPARE(::cardEventValue(QStringLiteral("0102030405"), name, extra), value);
     }
 
     void deviceEventRows()
