@@ -2,7 +2,14 @@
 // the data files written into the start-up directory whatever happens to the
 // current directory meanwhile.
 
+#include "controllers/recorder_controller.h"
+#include "device/connection.h"
+#include "device/device_link.h"
 #include "device/recorder_session.h"
+#include "platform/gui_call.h"
+#include "sim/simulated_hid_port.h"
+#include "sim/simulated_recorder.h"
+#include "store/event_file.h"
 #include "store/event_table.h"
 #include "store/event_types.h"
 #include "test_files.h"
@@ -18,6 +25,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
+#include <thread>
 
 namespace { } // namespace
 
@@ -189,6 +198,35 @@ private slots:
         QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd zapisu bazy użytkowników") });
         QVERIFY(QFile::exists(f.path(QStringLiteral("company.txt"))));
         QVERIFY(readTestFile(f.path(QStringLiteral("Log/log1.txt"))).contains("0x52"));
+    }
+
+    void shutdownEndsADownloadWaitingForTheWindow()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        SimulatedRecorder recorder;
+        recorder.recordReports = false;
+        recorder.fillWithCardEvents(1000, QDateTime(QDate(2024, 3, 11), QTime(7, 0)));
+        SimulatedHidPort port(recorder);
+        f.app->session().connectedLink = openDeviceLink(port);
+        int quits = 0;
+        f.app->onQuit = [&quits] { ++quits; };
+
+        f.window().downloadButton->click();
+        // Hold the GUI thread until the download waits for it, as a window
+        // closed in the middle of a download does.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitingGuiCallCount() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QCOMPARE(waitingGuiCallCount(), 1);
+        f.app->shutdown();
+
+        QCOMPARE(quits, 1);
+        QCOMPARE(waitingGuiCallCount(), 0);
+        QCOMPARE(f.app->window(), nullptr);
+        QVERIFY(QFile::exists(f.path(QStringLiteral("events.dat"))));
+        QVERIFY(f.prompter.prompts().isEmpty());
+        QCoreApplication::processEvents(); // the abandoned work does nothing
     }
 
 private:
