@@ -45,9 +45,10 @@ int cliFail(const CliContext &context, int status, const QString &message)
     return status;
 }
 
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal)
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
+    const QString &instanceName)
 {
-    CliContext context { QDir::currentPath(), out, err, errIsTerminal };
+    CliContext context { QDir::currentPath(), out, err, errIsTerminal, instanceName };
     QStringList args = arguments;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();

@@ -2,6 +2,8 @@
 // zegarnik-cli: the headless companion of the program. Each command lives in
 // a file of its own and registers itself with ZEGARNIK_CLI_COMMAND.
 
+#include "platform/instance_guard.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -19,6 +21,7 @@ struct CliContext {
     QTextStream &out; // standard output (UTF-8)
     QTextStream &err; // standard error (UTF-8)
     bool errIsTerminal = false; // progress bars only on a terminal
+    QString instanceName = programInstanceName(); // the single-instance guard the device commands take
 };
 
 using CliCommandFunction = int (*)(const CliContext &context, const QStringList &args);
@@ -33,8 +36,10 @@ bool registerCliCommand(const CliCommand &command);
 const QList<CliCommand> &cliCommands();
 
 // Parses the global options and runs one command; returns the exit status.
-// arguments excludes the program name.
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal);
+// arguments excludes the program name. Tests give their own instanceName so
+// that they never meet a program running on the same machine.
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
+    const QString &instanceName = programInstanceName());
 
 // One line on standard error, for commands.
 int cliFail(const CliContext &context, int status, const QString &message);

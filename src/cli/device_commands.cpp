@@ -1,8 +1,6 @@
 // zegarnik-cli download, set-clock and info: the recorder found as the program
 // finds it (hidapi, or the simulator through ZEGARNIK_SIMULATOR).
 
-#include "platform/activity_log.h"
-#include "device/recorder_session.h"
 #include "cli/cli.h"
 #include "cli/device_cli_support.h"
 #include "device/connection.h"
@@ -10,7 +8,9 @@
 #include "device/download.h"
 #include "device/hid_port.h"
 #include "device/recorder_clock.h"
+#include "device/recorder_session.h"
 #include "device/registers.h"
+#include "platform/activity_log.h"
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "store/data_files.h"
@@ -29,7 +29,7 @@ const QString NotConnected = QStringLiteral("Nie połączony");
 // behind the program's single-instance guard.
 std::unique_ptr<InstanceGuard> takeGuard(const CliContext &context, int &status)
 {
-    auto guard = createLockFileGuard();
+    auto guard = createLockFileGuard(context.instanceName);
     if (guard->tryAcquire())
         return guard;
     status = cliFail(context, CliDataError, QStringLiteral("Aplikacja Zegarnik jest już uruchomiona!"));
@@ -89,11 +89,12 @@ struct RecorderCommand {
     std::shared_ptr<DeviceLink> link;
 };
 
-std::optional<RecorderCommand> startRecorderCommand(const CliContext &context, const QStringList &args, int &status)
+std::optional<RecorderCommand> startRecorderCommand(
+    const CliContext &context, const QStringList &args, int &status)
 {
     if (!takesNoArguments(context, args, status))
         return std::nullopt;
-    RecorderCommand session{takeGuard(context, status), nullptr};
+    RecorderCommand session { takeGuard(context, status), nullptr };
     if (!session.guard)
         return std::nullopt;
     session.link = openRecorder();
