@@ -1,14 +1,10 @@
 #include "cli/cli.h"
 
+#include "cli/command_table.h"
+
 #include <QDir>
 
 namespace {
-
-QList<CliCommand> &commandTable()
-{
-    static QList<CliCommand> commands;
-    return commands;
-}
 
 void printHelp(QTextStream &out)
 {
@@ -19,24 +15,13 @@ void printHelp(QTextStream &out)
            "                  domyślnie bieżący katalog\n"
            "  --help          ta pomoc; \"zegarnik-cli POLECENIE --help\" opisuje polecenie\n\n"
            "Polecenia:\n";
-    for (const CliCommand &command : commandTable())
+    for (const CliCommand &command : cliCommands())
         out << "  " << QString::fromUtf8(command.name).leftJustified(12)
             << QString::fromUtf8(command.synopsis) << '\n';
     out.flush();
 }
 
 } // namespace
-
-bool registerCliCommand(const CliCommand &command)
-{
-    commandTable().append(command);
-    return true;
-}
-
-const QList<CliCommand> &cliCommands()
-{
-    return commandTable();
-}
 
 int cliFail(const CliContext &context, int status, const QString &message)
 {
@@ -69,7 +54,7 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
         return CliUsageError;
     }
     const QString name = args.takeFirst();
-    for (const CliCommand &command : commandTable()) {
+    for (const CliCommand &command : cliCommands()) {
         if (name == QLatin1String(command.name))
             return command.run(context, args);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // zegarnik-cli: the headless companion of the program. Each command lives in
-// a file of its own and registers itself with ZEGARNIK_CLI_COMMAND.
+// a file of its own; command_table.cpp lists them.
 
 #include "platform/instance_guard.h"
 
@@ -24,17 +24,6 @@ struct CliContext {
     QString instanceName = programInstanceName(); // the single-instance guard the device commands take
 };
 
-using CliCommandFunction = int (*)(const CliContext &context, const QStringList &args);
-
-struct CliCommand {
-    const char *name;
-    const char *synopsis; // one line for `zegarnik-cli --help`
-    CliCommandFunction run;
-};
-
-bool registerCliCommand(const CliCommand &command);
-const QList<CliCommand> &cliCommands();
-
 // Parses the global options and runs one command; returns the exit status.
 // arguments excludes the program name. Tests give their own instanceName so
 // that they never meet a program running on the same machine.
@@ -43,6 +32,3 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
 
 // One line on standard error, for commands.
 int cliFail(const CliContext &context, int status, const QString &message);
-
-#define ZEGARNIK_CLI_COMMAND(id, name, synopsis, function)                                                   \
-    static const bool id##Registered = registerCliCommand({ name, synopsis, function })

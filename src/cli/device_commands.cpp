@@ -1,7 +1,8 @@
 // zegarnik-cli download, set-clock and info: the recorder found as the program
 // finds it (hidapi, or the simulator through ZEGARNIK_SIMULATOR).
 
-#include "cli/cli.h"
+#include "cli/device_commands.h"
+
 #include "cli/device_cli_support.h"
 #include "device/connection.h"
 #include "device/device_link.h"
@@ -51,6 +52,31 @@ std::shared_ptr<DeviceLink> openRecorder()
     return link->device ? link : nullptr;
 }
 
+// The common start of the commands that only talk to the recorder: no
+// arguments, the guard held for the command's length, an open recorder.
+struct RecorderCommand {
+    std::unique_ptr<InstanceGuard> guard;
+    std::shared_ptr<DeviceLink> link;
+};
+
+std::optional<RecorderCommand> startRecorderCommand(
+    const CliContext &context, const QStringList &args, int &status)
+{
+    if (!takesNoArguments(context, args, status))
+        return std::nullopt;
+    RecorderCommand session { takeGuard(context, status), nullptr };
+    if (!session.guard)
+        return std::nullopt;
+    session.link = openRecorder();
+    if (!session.link) {
+        status = cliFail(context, CliDeviceError, NotConnected);
+        return std::nullopt;
+    }
+    return session;
+}
+
+} // namespace
+
 int runDownload(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
@@ -82,29 +108,6 @@ int runDownload(const CliContext &context, const QStringList &args)
     return saveFailed ? CliDataError : CliOk;
 }
 
-// The common start of the commands that only talk to the recorder: no
-// arguments, the guard held for the command's length, an open recorder.
-struct RecorderCommand {
-    std::unique_ptr<InstanceGuard> guard;
-    std::shared_ptr<DeviceLink> link;
-};
-
-std::optional<RecorderCommand> startRecorderCommand(
-    const CliContext &context, const QStringList &args, int &status)
-{
-    if (!takesNoArguments(context, args, status))
-        return std::nullopt;
-    RecorderCommand session { takeGuard(context, status), nullptr };
-    if (!session.guard)
-        return std::nullopt;
-    session.link = openRecorder();
-    if (!session.link) {
-        status = cliFail(context, CliDeviceError, NotConnected);
-        return std::nullopt;
-    }
-    return session;
-}
-
 int runSetClock(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
@@ -132,10 +135,3 @@ int runInfo(const CliContext &context, const QStringList &args)
     context.out.flush();
     return CliOk;
 }
-
-} // namespace
-
-ZEGARNIK_CLI_COMMAND(
-    download, "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat", runDownload);
-ZEGARNIK_CLI_COMMAND(setClock, "set-clock", "ustawia zegar rejestratora na czas lokalny", runSetClock);
-ZEGARNIK_CLI_COMMAND(info, "info", "nazwa produktu i wersja oprogramowania rejestratora", runInfo);

@@ -2,6 +2,8 @@
 // program reads it at start-up, written to a file as the report dialog's
 // buttons write it, or to standard output.
 
+#include "cli/report_command.h"
+
 #include "cli/cli.h"
 #include "reports/report_file.h"
 #include "store/data_files.h"
@@ -152,6 +154,8 @@ QString parseArguments(QStringList args, ReportArguments &parsed)
     return {};
 }
 
+} // namespace
+
 int runReport(const CliContext &context, const QStringList &args)
 {
     ReportArguments parsed;
@@ -207,8 +211,3 @@ int runReport(const CliContext &context, const QStringList &args)
     context.out.flush();
     return CliOk;
 }
-
-} // namespace
-
-ZEGARNIK_CLI_COMMAND(
-    report, "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport);
