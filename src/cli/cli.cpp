@@ -30,6 +30,13 @@ int cliFail(const CliContext &context, int status, const QString &message)
     return status;
 }
 
+int cliHelp(const CliContext &context, const char *text)
+{
+    context.out << QString::fromUtf8(text);
+    context.out.flush();
+    return CliOk;
+}
+
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
     const QString &instanceName)
 {

@@ -32,3 +32,6 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
 
 // One line on standard error, for commands.
 int cliFail(const CliContext &context, int status, const QString &message);
+
+// A command's help on standard output, for `zegarnik-cli POLECENIE --help`.
+int cliHelp(const CliContext &context, const char *text);

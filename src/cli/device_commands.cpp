@@ -4,6 +4,7 @@
 #include "cli/device_commands.h"
 
 #include "cli/device_cli_support.h"
+#include "cli/option_reader.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
@@ -25,6 +26,43 @@ namespace {
 
 const QString NotConnected = QStringLiteral("Nie połączony");
 
+const char DownloadHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] download\n"
+      "\n"
+      "Pobiera zdarzenia z rejestratora, dopisuje nowe do events.dat w katalogu danych\n"
+      "i zapisuje plik; zdarzenia odczytane przed błędem odczytu też są zapisywane.\n"
+      "Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - zdarzenia pobrane, 1 - błąd wywołania (nieoczekiwany argument),\n"
+      "2 - błąd danych (brak katalogu, nieudany zapis events.dat) lub uruchomiony program\n"
+      "Zegarnik, 3 - błąd rejestratora (brak połączenia, błąd odczytu).\n";
+
+const char SetClockHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] set-clock\n"
+      "\n"
+      "Ustawia zegar rejestratora na bieżący czas lokalny komputera i wypisuje nową datę.\n"
+      "Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - zegar ustawiony, 1 - błąd wywołania (nieoczekiwany argument),\n"
+      "2 - uruchomiony program Zegarnik, 3 - błąd rejestratora (brak połączenia,\n"
+      "błąd komunikacji).\n";
+
+const char InfoHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] info\n"
+      "\n"
+      "Wypisuje nazwę produktu rejestratora i stan połączenia: wersję oprogramowania\n"
+      "urządzenia albo tryb bootloader. Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - dane wypisane, 1 - błąd wywołania (nieoczekiwany argument),\n"
+      "2 - uruchomiony program Zegarnik, 3 - błąd rejestratora (brak połączenia,\n"
+      "błąd komunikacji).\n";
+
 // The program polls the recorder once a second while it runs; a second user
 // of the link would take its replies. So every device command waits its turn
 // behind the program's single-instance guard.
@@ -37,11 +75,19 @@ std::unique_ptr<InstanceGuard> takeGuard(const CliContext &context, int &status)
     return nullptr;
 }
 
-bool takesNoArguments(const CliContext &context, const QStringList &args, int &status)
+// True when the command goes on: it has no arguments. --help, as the first,
+// is answered; anything else is a usage error. status says which.
+bool readArguments(const CliContext &context, const QStringList &args, const char *help, int &status)
 {
     if (args.isEmpty())
         return true;
-    status = cliFail(context, CliUsageError, QStringLiteral("nieoczekiwany argument: %1").arg(args.first()));
+    CliOptionReader reader({ { QStringLiteral("help"), QString() } }, args);
+    const CliOptionUse first = reader.next();
+    if (first.name == u"help" && !first.value)
+        status = cliHelp(context, help);
+    else
+        status = cliFail(
+            context, CliUsageError, QStringLiteral("nieoczekiwany argument: %1").arg(first.argument));
     return false;
 }
 
@@ -60,9 +106,9 @@ struct RecorderCommand {
 };
 
 std::optional<RecorderCommand> startRecorderCommand(
-    const CliContext &context, const QStringList &args, int &status)
+    const CliContext &context, const QStringList &args, const char *help, int &status)
 {
-    if (!takesNoArguments(context, args, status))
+    if (!readArguments(context, args, help, status))
         return std::nullopt;
     RecorderCommand session { takeGuard(context, status), nullptr };
     if (!session.guard)
@@ -80,7 +126,7 @@ std::optional<RecorderCommand> startRecorderCommand(
 int runDownload(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    if (!takesNoArguments(context, args, status))
+    if (!readArguments(context, args, DownloadHelp, status))
         return status;
     if (!QDir(context.dataDir).exists())
         return cliFail(context, CliDataError, QStringLiteral("brak katalogu %1").arg(context.dataDir));
@@ -111,7 +157,7 @@ int runDownload(const CliContext &context, const QStringList &args)
 int runSetClock(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    const auto session = startRecorderCommand(context, args, status);
+    const auto session = startRecorderCommand(context, args, SetClockHelp, status);
     if (!session)
         return status;
     const auto &link = session->link;
@@ -124,7 +170,7 @@ int runSetClock(const CliContext &context, const QStringList &args)
 int runInfo(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    const auto session = startRecorderCommand(context, args, status);
+    const auto session = startRecorderCommand(context, args, InfoHelp, status);
     if (!session)
         return status;
     const auto &link = session->link;

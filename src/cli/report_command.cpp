@@ -180,11 +180,8 @@ int runReport(const CliContext &context, const QStringList &args)
     const QString usageError = parseArguments(args, parsed);
     if (!usageError.isEmpty())
         return cliFail(context, CliUsageError, usageError);
-    if (parsed.help) {
-        context.out << QString::fromUtf8(ReportHelp);
-        context.out.flush();
-        return CliOk;
-    }
+    if (parsed.help)
+        return cliHelp(context, ReportHelp);
     if (!QFileInfo(context.dataDir).isDir())
         return cliFail(
             context, CliDataError, QStringLiteral("brak katalogu danych: %1").arg(context.dataDir));

@@ -54,6 +54,10 @@ class TestDeviceCommands : public QObject {
     {
         return runCliCaptured({ QStringLiteral("--dir"), dataDir->path(), command }, terminal);
     }
+    CliRun run(const QString &command, const QString &argument)
+    {
+        return runCliCaptured({ QStringLiteral("--dir"), dataDir->path(), command, argument });
+    }
 
 private slots:
     void init()
@@ -141,6 +145,22 @@ private slots:
         QCOMPARE(QDir(dataDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         program->release();
         QCOMPARE(run(QStringLiteral("download")).status, 0);
+    }
+
+    void helpWhileTheProgramRuns()
+    {
+        const auto program = createLockFileGuard(InstanceName);
+        QVERIFY(program->tryAcquire());
+        for (const QString &command :
+            { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {
+            const CliRun result = run(command, QStringLiteral("--help"));
+            QCOMPARE(result.status, 0);
+            QVERIFY(result.out.startsWith(
+                QStringLiteral("Użycie: zegarnik-cli [--dir KATALOG] ") + command + u'\n'));
+            QCOMPARE(result.err, QString());
+        }
+        QCOMPARE(recorder->exchangeCount(), 0);
+        QCOMPARE(QDir(dataDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void unplugDuringTheDownloadKeepsWhatArrived()

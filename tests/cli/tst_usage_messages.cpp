@@ -225,7 +225,16 @@ private slots:
         QTest::newRow("--help") << words("--help") << QStringLiteral("help.txt");
         QTest::newRow("--help after --dir") << words("--dir /tmp --help") << QStringLiteral("help.txt");
         QTest::newRow("--help before a mistake") << words("--help --bogus") << QStringLiteral("help.txt");
-        QTest::newRow("report --help") << words("report --help") << QStringLiteral("report-help.txt");
+        for (const char *command : { "download", "set-clock", "info", "report" }) {
+            const QString name = QString::fromUtf8(command);
+            const QString text = name + QStringLiteral("-help.txt");
+            QTest::addRow("%s --help", command) << QStringList { name, QStringLiteral("--help") } << text;
+            QTest::addRow("%s --help before an argument", command)
+                << QStringList { name, QStringLiteral("--help"), QStringLiteral("extra") } << text;
+            QTest::addRow("%s --help without the data directory", command)
+                << QStringList { QStringLiteral("--dir"), missingDir(), name, QStringLiteral("--help") }
+                << text;
+        }
         QTest::newRow("report --help=value")
             << words("report --help=yes") << QStringLiteral("report-help.txt");
         QTest::newRow("report --help before a mistake")
