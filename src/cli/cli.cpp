@@ -41,6 +41,9 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
     const QString &instanceName)
 {
     CliContext context { QDir::currentPath(), out, err, errIsTerminal, instanceName };
+    // Not QCommandLineParser: it would accept "--dir=KATALOG", read "-x" as an option rather
+    // than a command, and "--" as the end of the options. Here --dir takes the next argument
+    // whatever it is, and the command is the first argument without two dashes.
     QStringList args = arguments;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
