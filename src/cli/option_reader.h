@@ -9,7 +9,7 @@
 struct CliOptionUse {
     QString argument; // the whole argument
     QString written; // as written, without "=value": "--month", "--colour", "extra"
-    QString name; // the option's name; empty when the command has no such option
+    QString name; // the option's name; empty for "extra", "-x", "--" or an option the command lacks
     std::optional<QString> value; // after "=", or the next argument for an option taking a value
 };
 
