@@ -1,14 +1,10 @@
 #include "cli/cli.h"
 
+#include "cli/command_table.h"
+
 #include <QDir>
 
 namespace {
-
-QList<CliCommand> &commandTable()
-{
-    static QList<CliCommand> commands;
-    return commands;
-}
 
 void printHelp(QTextStream &out)
 {
@@ -19,24 +15,13 @@ void printHelp(QTextStream &out)
            "                  domyślnie bieżący katalog\n"
            "  --help          ta pomoc; \"zegarnik-cli POLECENIE --help\" opisuje polecenie\n\n"
            "Polecenia:\n";
-    for (const CliCommand &command : commandTable())
+    for (const CliCommand &command : cliCommands())
         out << "  " << QString::fromUtf8(command.name).leftJustified(12)
             << QString::fromUtf8(command.synopsis) << '\n';
     out.flush();
 }
 
 } // namespace
-
-bool registerCliCommand(const CliCommand &command)
-{
-    commandTable().append(command);
-    return true;
-}
-
-const QList<CliCommand> &cliCommands()
-{
-    return commandTable();
-}
 
 int cliFail(const CliContext &context, int status, const QString &message)
 {
@@ -45,9 +30,20 @@ int cliFail(const CliContext &context, int status, const QString &message)
     return status;
 }
 
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal)
+int cliHelp(const CliContext &context, const char *text)
 {
-    CliContext context { QDir::currentPath(), out, err, errIsTerminal };
+    context.out << QString::fromUtf8(text);
+    context.out.flush();
+    return CliOk;
+}
+
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
+    const QString &instanceName)
+{
+    CliContext context { QDir::currentPath(), out, err, errIsTerminal, instanceName };
+    // Not QCommandLineParser: it would accept "--dir=KATALOG", read "-x" as an option rather
+    // than a command, and "--" as the end of the options. Here --dir takes the next argument
+    // whatever it is, and the command is the first argument without two dashes.
     QStringList args = arguments;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
@@ -68,7 +64,7 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
         return CliUsageError;
     }
     const QString name = args.takeFirst();
-    for (const CliCommand &command : commandTable()) {
+    for (const CliCommand &command : cliCommands()) {
         if (name == QLatin1String(command.name))
             return command.run(context, args);
     }

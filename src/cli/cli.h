@@ -1,6 +1,8 @@
 #pragma once
 // zegarnik-cli: the headless companion of the program. Each command lives in
-// a file of its own and registers itself with ZEGARNIK_CLI_COMMAND.
+// a file of its own; command_table.cpp lists them.
+
+#include "platform/instance_guard.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,25 +21,17 @@ struct CliContext {
     QTextStream &out; // standard output (UTF-8)
     QTextStream &err; // standard error (UTF-8)
     bool errIsTerminal = false; // progress bars only on a terminal
+    QString instanceName = programInstanceName(); // the single-instance guard the device commands take
 };
-
-using CliCommandFunction = int (*)(const CliContext &context, const QStringList &args);
-
-struct CliCommand {
-    const char *name;
-    const char *synopsis; // one line for `zegarnik-cli --help`
-    CliCommandFunction run;
-};
-
-bool registerCliCommand(const CliCommand &command);
-const QList<CliCommand> &cliCommands();
 
 // Parses the global options and runs one command; returns the exit status.
-// arguments excludes the program name.
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal);
+// arguments excludes the program name. Tests give their own instanceName so
+// that they never meet a program running on the same machine.
+int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
+    const QString &instanceName = programInstanceName());
 
 // One line on standard error, for commands.
 int cliFail(const CliContext &context, int status, const QString &message);
 
-#define ZEGARNIK_CLI_COMMAND(id, name, synopsis, function)                                                   \
-    static const bool id##Registered = registerCliCommand({ name, synopsis, function })
+// A command's help on standard output, for `zegarnik-cli POLECENIE --help`.
+int cliHelp(const CliContext &context, const char *text);

@@ -1,16 +1,18 @@
 // zegarnik-cli download, set-clock and info: the recorder found as the program
 // finds it (hidapi, or the simulator through ZEGARNIK_SIMULATOR).
 
-#include "platform/activity_log.h"
-#include "device/recorder_session.h"
-#include "cli/cli.h"
+#include "cli/device_commands.h"
+
 #include "cli/device_cli_support.h"
+#include "cli/option_reader.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
 #include "device/hid_port.h"
 #include "device/recorder_clock.h"
+#include "device/recorder_session.h"
 #include "device/registers.h"
+#include "platform/activity_log.h"
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "store/data_files.h"
@@ -24,23 +26,68 @@ namespace {
 
 const QString NotConnected = QStringLiteral("Nie połączony");
 
+const char DownloadHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] download\n"
+      "\n"
+      "Pobiera zdarzenia z rejestratora, dopisuje nowe do events.dat w katalogu danych\n"
+      "i zapisuje plik; zdarzenia odczytane przed błędem odczytu też są zapisywane.\n"
+      "Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - zdarzenia pobrane, 1 - błąd wywołania (nieoczekiwany argument),\n"
+      "2 - błąd danych (brak katalogu, nieudany zapis events.dat) lub uruchomiony program\n"
+      "Zegarnik, 3 - błąd rejestratora (brak połączenia, błąd odczytu).\n";
+
+const char SetClockHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] set-clock\n"
+      "\n"
+      "Ustawia zegar rejestratora na bieżący czas lokalny komputera i wypisuje nową datę.\n"
+      "Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - zegar ustawiony, 1 - błąd wywołania (nieoczekiwany argument),\n"
+      "2 - uruchomiony program Zegarnik, 3 - błąd rejestratora (brak połączenia,\n"
+      "błąd komunikacji).\n";
+
+const char InfoHelp[]
+    = "Użycie: zegarnik-cli [--dir KATALOG] info\n"
+      "\n"
+      "Wypisuje nazwę produktu rejestratora i stan połączenia: wersję oprogramowania\n"
+      "urządzenia albo tryb bootloader. Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "\n"
+      "  --help              ta pomoc\n"
+      "\n"
+      "Kod wyjścia: 0 - dane wypisane, 1 - błąd wywołania (nieoczekiwany argument),\n"
+      "2 - uruchomiony program Zegarnik, 3 - błąd rejestratora (brak połączenia,\n"
+      "błąd komunikacji).\n";
+
 // The program polls the recorder once a second while it runs; a second user
 // of the link would take its replies. So every device command waits its turn
 // behind the program's single-instance guard.
 std::unique_ptr<InstanceGuard> takeGuard(const CliContext &context, int &status)
 {
-    auto guard = createLockFileGuard();
+    auto guard = createLockFileGuard(context.instanceName);
     if (guard->tryAcquire())
         return guard;
     status = cliFail(context, CliDataError, QStringLiteral("Aplikacja Zegarnik jest już uruchomiona!"));
     return nullptr;
 }
 
-bool takesNoArguments(const CliContext &context, const QStringList &args, int &status)
+// True when the command goes on: it has no arguments. --help, as the first,
+// is answered; anything else is a usage error. status says which.
+bool readArguments(const CliContext &context, const QStringList &args, const char *help, int &status)
 {
     if (args.isEmpty())
         return true;
-    status = cliFail(context, CliUsageError, QStringLiteral("nieoczekiwany argument: %1").arg(args.first()));
+    CliOptionReader reader({ { QStringLiteral("help"), QString() } }, args);
+    const CliOptionUse first = reader.next();
+    if (first.name == u"help" && !first.value)
+        status = cliHelp(context, help);
+    else
+        status = cliFail(
+            context, CliUsageError, QStringLiteral("nieoczekiwany argument: %1").arg(first.argument));
     return false;
 }
 
@@ -51,10 +98,35 @@ std::shared_ptr<DeviceLink> openRecorder()
     return link->device ? link : nullptr;
 }
 
+// The common start of the commands that only talk to the recorder: no
+// arguments, the guard held for the command's length, an open recorder.
+struct RecorderCommand {
+    std::unique_ptr<InstanceGuard> guard;
+    std::shared_ptr<DeviceLink> link;
+};
+
+std::optional<RecorderCommand> startRecorderCommand(
+    const CliContext &context, const QStringList &args, const char *help, int &status)
+{
+    if (!readArguments(context, args, help, status))
+        return std::nullopt;
+    RecorderCommand session { takeGuard(context, status), nullptr };
+    if (!session.guard)
+        return std::nullopt;
+    session.link = openRecorder();
+    if (!session.link) {
+        status = cliFail(context, CliDeviceError, NotConnected);
+        return std::nullopt;
+    }
+    return session;
+}
+
+} // namespace
+
 int runDownload(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    if (!takesNoArguments(context, args, status))
+    if (!readArguments(context, args, DownloadHelp, status))
         return status;
     if (!QDir(context.dataDir).exists())
         return cliFail(context, CliDataError, QStringLiteral("brak katalogu %1").arg(context.dataDir));
@@ -82,32 +154,10 @@ int runDownload(const CliContext &context, const QStringList &args)
     return saveFailed ? CliDataError : CliOk;
 }
 
-// The common start of the commands that only talk to the recorder: no
-// arguments, the guard held for the command's length, an open recorder.
-struct RecorderCommand {
-    std::unique_ptr<InstanceGuard> guard;
-    std::shared_ptr<DeviceLink> link;
-};
-
-std::optional<RecorderCommand> startRecorderCommand(const CliContext &context, const QStringList &args, int &status)
-{
-    if (!takesNoArguments(context, args, status))
-        return std::nullopt;
-    RecorderCommand session{takeGuard(context, status), nullptr};
-    if (!session.guard)
-        return std::nullopt;
-    session.link = openRecorder();
-    if (!session.link) {
-        status = cliFail(context, CliDeviceError, NotConnected);
-        return std::nullopt;
-    }
-    return session;
-}
-
 int runSetClock(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    const auto session = startRecorderCommand(context, args, status);
+    const auto session = startRecorderCommand(context, args, SetClockHelp, status);
     if (!session)
         return status;
     const auto &link = session->link;
@@ -120,7 +170,7 @@ int runSetClock(const CliContext &context, const QStringList &args)
 int runInfo(const CliContext &context, const QStringList &args)
 {
     int status = CliOk;
-    const auto session = startRecorderCommand(context, args, status);
+    const auto session = startRecorderCommand(context, args, InfoHelp, status);
     if (!session)
         return status;
     const auto &link = session->link;
@@ -131,10 +181,3 @@ int runInfo(const CliContext &context, const QStringList &args)
     context.out.flush();
     return CliOk;
 }
-
-} // namespace
-
-ZEGARNIK_CLI_COMMAND(
-    download, "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat", runDownload);
-ZEGARNIK_CLI_COMMAND(setClock, "set-clock", "ustawia zegar rejestratora na czas lokalny", runSetClock);
-ZEGARNIK_CLI_COMMAND(info, "info", "nazwa produktu i wersja oprogramowania rejestratora", runInfo);

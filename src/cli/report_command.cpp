@@ -2,7 +2,10 @@
 // program reads it at start-up, written to a file as the report dialog's
 // buttons write it, or to standard output.
 
+#include "cli/report_command.h"
+
 #include "cli/cli.h"
+#include "cli/option_reader.h"
 #include "reports/report_file.h"
 #include "store/data_files.h"
 #include "store/employees.h"
@@ -77,66 +80,56 @@ std::optional<ReportFileFormat> formatFromName(const QString &name)
     return std::nullopt;
 }
 
-// Returns an error message for a usage error, or empty.
-QString parseArguments(QStringList args, ReportArguments &parsed)
+QList<QCommandLineOption> reportOptions()
 {
-    static const QStringList valueOptions
-        = { QStringLiteral("--month"), QStringLiteral("--kind"), QStringLiteral("--format"),
-              QStringLiteral("--employee"), QStringLiteral("--select"), QStringLiteral("--output") };
-    while (!args.isEmpty()) {
-        QString option = args.takeFirst();
-        std::optional<QString> value;
-        const qsizetype equals = option.indexOf(u'=');
-        if (option.startsWith(u"--") && equals > 0) {
-            value = option.mid(equals + 1);
-            option.truncate(equals);
-        }
-        if (option == u"--help") {
-            parsed.help = true;
-            return {};
-        }
-        if (option == u"--company") {
-            if (value)
-                return QStringLiteral("opcja --company nie przyjmuje wartości");
-            parsed.company = true;
-            continue;
-        }
-        if (!valueOptions.contains(option))
-            return QStringLiteral("nieznana opcja: %1").arg(option);
-        if (!value) {
-            // "--output --company" is a forgotten value, not a file named "--company".
-            if (args.isEmpty() || args.first().startsWith(u"--"))
-                return QStringLiteral("opcja %1 wymaga wartości").arg(option);
-            value = args.takeFirst();
-        }
-        if (option == u"--month") {
-            static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-            const QRegularExpressionMatch match = pattern.match(*value);
-            const uint32_t year = match.hasMatch() ? match.captured(1).toUInt() : 0;
-            const uint32_t month = match.hasMatch() ? match.captured(2).toUInt() : 0;
-            if (year == 0 || month < 1 || month > 12)
-                return QStringLiteral("zły miesiąc: %1 (oczekiwano RRRR-MM, np. 2024-03)").arg(*value);
-            parsed.year = year;
-            parsed.month = month;
-        } else if (option == u"--kind") {
-            parsed.kind = kindFromName(*value);
-            if (!parsed.kind)
-                return QStringLiteral("nieznany rodzaj raportu: %1 (single, selected lub daily)").arg(*value);
-        } else if (option == u"--format") {
-            parsed.format = formatFromName(*value);
-            if (!parsed.format)
-                return QStringLiteral("nieznany format: %1 (txt, csv-excel lub csv-plain)").arg(*value);
-        } else if (option == u"--employee") {
-            parsed.employee = *value;
-        } else if (option == u"--select") {
-            const QStringList cards = value->split(u',');
-            if (cards.contains(QString()))
-                return QStringLiteral("pusta karta na liście --select: %1").arg(*value);
-            parsed.select = cards;
-        } else {
-            parsed.output = *value;
-        }
+    return {
+        { QStringLiteral("month"), QString(), QStringLiteral("RRRR-MM") },
+        { QStringLiteral("kind"), QString(), QStringLiteral("RODZAJ") },
+        { QStringLiteral("format"), QString(), QStringLiteral("FORMAT") },
+        { QStringLiteral("employee"), QString(), QStringLiteral("KARTA") },
+        { QStringLiteral("select"), QString(), QStringLiteral("KARTY") },
+        { QStringLiteral("output"), QString(), QStringLiteral("PLIK") },
+        { QStringLiteral("company"), QString() },
+        { QStringLiteral("help"), QString() },
+    };
+}
+
+// The value of one option; returns an error message for a usage error, or empty.
+QString takeValue(const QString &name, const QString &value, ReportArguments &parsed)
+{
+    if (name == u"month") {
+        static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+        const QRegularExpressionMatch match = pattern.match(value);
+        const uint32_t year = match.hasMatch() ? match.captured(1).toUInt() : 0;
+        const uint32_t month = match.hasMatch() ? match.captured(2).toUInt() : 0;
+        if (year == 0 || month < 1 || month > 12)
+            return QStringLiteral("zły miesiąc: %1 (oczekiwano RRRR-MM, np. 2024-03)").arg(value);
+        parsed.year = year;
+        parsed.month = month;
+    } else if (name == u"kind") {
+        parsed.kind = kindFromName(value);
+        if (!parsed.kind)
+            return QStringLiteral("nieznany rodzaj raportu: %1 (single, selected lub daily)").arg(value);
+    } else if (name == u"format") {
+        parsed.format = formatFromName(value);
+        if (!parsed.format)
+            return QStringLiteral("nieznany format: %1 (txt, csv-excel lub csv-plain)").arg(value);
+    } else if (name == u"employee") {
+        parsed.employee = value;
+    } else if (name == u"select") {
+        const QStringList cards = value.split(u',');
+        if (cards.contains(QString()))
+            return QStringLiteral("pusta karta na liście --select: %1").arg(value);
+        parsed.select = cards;
+    } else {
+        parsed.output = value;
     }
+    return {};
+}
+
+// The options every report needs and those of one kind only; an error message or empty.
+QString checkCombination(const ReportArguments &parsed)
+{
     if (parsed.month == 0)
         return QStringLiteral("brak opcji --month");
     if (!parsed.kind)
@@ -152,17 +145,43 @@ QString parseArguments(QStringList args, ReportArguments &parsed)
     return {};
 }
 
+// Returns an error message for a usage error, or empty.
+QString parseArguments(const QStringList &args, ReportArguments &parsed)
+{
+    CliOptionReader reader(reportOptions(), args);
+    while (!reader.atEnd()) {
+        const CliOptionUse option = reader.next();
+        if (option.name == u"help") {
+            parsed.help = true;
+            return {};
+        }
+        if (option.name.isEmpty())
+            return QStringLiteral("nieznana opcja: %1").arg(option.written);
+        if (option.name == u"company") {
+            if (option.value)
+                return QStringLiteral("opcja --company nie przyjmuje wartości");
+            parsed.company = true;
+            continue;
+        }
+        if (!option.value)
+            return QStringLiteral("opcja %1 wymaga wartości").arg(option.written);
+        const QString error = takeValue(option.name, *option.value, parsed);
+        if (!error.isEmpty())
+            return error;
+    }
+    return checkCombination(parsed);
+}
+
+} // namespace
+
 int runReport(const CliContext &context, const QStringList &args)
 {
     ReportArguments parsed;
     const QString usageError = parseArguments(args, parsed);
     if (!usageError.isEmpty())
         return cliFail(context, CliUsageError, usageError);
-    if (parsed.help) {
-        context.out << QString::fromUtf8(ReportHelp);
-        context.out.flush();
-        return CliOk;
-    }
+    if (parsed.help)
+        return cliHelp(context, ReportHelp);
     if (!QFileInfo(context.dataDir).isDir())
         return cliFail(
             context, CliDataError, QStringLiteral("brak katalogu danych: %1").arg(context.dataDir));
@@ -207,8 +226,3 @@ int runReport(const CliContext &context, const QStringList &args)
     context.out.flush();
     return CliOk;
 }
-
-} // namespace
-
-ZEGARNIK_CLI_COMMAND(
-    report, "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport);

@@ -14,6 +14,12 @@ public:
     virtual void release() = 0;
 };
 
-// The real guard: a lock file named after "MY_APPLICATION" in the temporary
-// folder. A lock left by a crashed process is taken over.
-std::unique_ptr<InstanceGuard> createLockFileGuard(const QString &name = QStringLiteral("MY_APPLICATION"));
+// The program's guard; zegarnik-cli's device commands wait behind the same one.
+inline QString programInstanceName()
+{
+    return QStringLiteral("MY_APPLICATION");
+}
+
+// The real guard: a lock file named after name in the temporary folder. A
+// lock left by a crashed process is taken over.
+std::unique_ptr<InstanceGuard> createLockFileGuard(const QString &name = programInstanceName());

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -21,12 +22,17 @@ struct CliRun {
     QString err;
 };
 
+// A guard of this test run's own, so that neither a program running on the
+// machine nor another test run ever stands in the way.
+const QString InstanceName
+    = QStringLiteral("zegarnik-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+
 CliRun runCliCaptured(const QStringList &args, bool terminal = false)
 {
     CliRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.status = runCli(args, out, err, terminal);
+    run.status = runCli(args, out, err, terminal, InstanceName);
     out.flush();
     err.flush();
     return run;
@@ -39,8 +45,6 @@ const QDateTime Start(QDate(2024, 3, 11), QTime(7, 0));
 class TestDeviceCommands : public QObject {
     Q_OBJECT
 
-    QTemporaryDir tempRoot; // the single-instance guard lives here, away from a running program
-    QByteArray savedTmpDir;
     std::unique_ptr<QTemporaryDir> dataDir;
     std::unique_ptr<SimulatedRecorder> recorder;
     std::unique_ptr<SimulatedHidPort> port;
@@ -50,20 +54,12 @@ class TestDeviceCommands : public QObject {
     {
         return runCliCaptured({ QStringLiteral("--dir"), dataDir->path(), command }, terminal);
     }
+    CliRun run(const QString &command, const QString &argument)
+    {
+        return runCliCaptured({ QStringLiteral("--dir"), dataDir->path(), command, argument });
+    }
 
 private slots:
-    void initTestCase()
-    {
-        savedTmpDir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot.path().toLocal8Bit());
-    }
-    void cleanupTestCase()
-    {
-        if (savedTmpDir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmpDir);
-    }
     void init()
     {
         dataDir = std::make_unique<QTemporaryDir>();
@@ -137,7 +133,7 @@ private slots:
     void refusedWhileTheProgramRuns()
     {
         recorder->fillWithCardEvents(3, Start);
-        const auto program = createLockFileGuard();
+        const auto program = createLockFileGuard(InstanceName);
         QVERIFY(program->tryAcquire());
         for (const QString &command :
             { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {
@@ -149,6 +145,22 @@ private slots:
         QCOMPARE(QDir(dataDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         program->release();
         QCOMPARE(run(QStringLiteral("download")).status, 0);
+    }
+
+    void helpWhileTheProgramRuns()
+    {
+        const auto program = createLockFileGuard(InstanceName);
+        QVERIFY(program->tryAcquire());
+        for (const QString &command :
+            { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {
+            const CliRun result = run(command, QStringLiteral("--help"));
+            QCOMPARE(result.status, 0);
+            QVERIFY(result.out.startsWith(
+                QStringLiteral("Użycie: zegarnik-cli [--dir KATALOG] ") + command + u'\n'));
+            QCOMPARE(result.err, QString());
+        }
+        QCOMPARE(recorder->exchangeCount(), 0);
+        QCOMPARE(QDir(dataDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void unplugDuringTheDownloadKeepsWhatArrived()

@@ -1,0 +1,15 @@
+#include "cli/command_table.h"
+
+#include "cli/device_commands.h"
+#include "cli/report_command.h"
+
+std::span<const CliCommand> cliCommands()
+{
+    static constexpr CliCommand commands[] = {
+        { "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat", runDownload },
+        { "set-clock", "ustawia zegar rejestratora na czas lokalny", runSetClock },
+        { "info", "nazwa produktu i wersja oprogramowania rejestratora", runInfo },
+        { "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport },
+    };
+    return commands;
+}
