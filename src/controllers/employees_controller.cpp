@@ -3,7 +3,6 @@
 #include "controllers/edit_dialogs.h"
 #include "platform/main_view.h"
 #include "store/cards.h"
-#include "store/data_files.h"
 #include "store/employees.h"
 
 EmployeesController::EmployeesController(const Services &services, QObject *parent)
@@ -30,16 +29,16 @@ void EmployeesController::removeEmployee(const QString &cardText)
 
 void EmployeesController::editCompany()
 {
-    if (m_services.dialogs.editCompany() != 1)
+    const int result = m_services.dialogs.editCompany();
+    if (result != 1)
         return;
-    saveAll(m_services.db, m_services.prompter, m_services.log);
+    m_services.saveIfApplied(result);
     m_services.view.showCompanyData();
 }
 
 void EmployeesController::afterEmployeeDialog(int result)
 {
     sortUsers(m_services.db);
-    if (result == 1)
-        saveAll(m_services.db, m_services.prompter, m_services.log);
+    m_services.saveIfApplied(result);
     m_services.view.refreshEmployees();
 }

@@ -1,25 +1,15 @@
 #pragma once
 // The commands on the employee table and the company data.
 
+#include "controllers/editing_services.h"
+
 #include <QObject>
 #include <QString>
-
-class ActivityLog;
-class EditDialogs;
-class MainView;
-class Prompter;
-struct Database;
 
 class EmployeesController final : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        Database &db;
-        EditDialogs &dialogs;
-        MainView &view;
-        Prompter &prompter;
-        ActivityLog &log;
-    };
+    using Services = EditingServices;
     explicit EmployeesController(const Services &services, QObject *parent = nullptr);
 
 public slots:

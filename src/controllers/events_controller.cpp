@@ -13,20 +13,20 @@ EventsController::EventsController(const Services &services, QObject *parent)
 
 void EventsController::addEvent(const DayListChoice &choice)
 {
-    saveIfApplied(m_services.dialogs.addEvent(choice));
+    m_services.saveIfApplied(m_services.dialogs.addEvent(choice));
     m_services.view.refreshEvents();
 }
 
 void EventsController::addLeave(const DayListChoice &choice)
 {
-    saveIfApplied(m_services.dialogs.addLeave(choice));
+    m_services.saveIfApplied(m_services.dialogs.addLeave(choice));
     m_services.view.refreshEvents();
 }
 
 void EventsController::editEvent(const DayListChoice &choice)
 {
     const int result = m_services.dialogs.editEvent(choice);
-    saveIfApplied(result);
+    m_services.saveIfApplied(result);
     if (result == 1)
         m_services.view.refreshEvents();
 }
@@ -34,7 +34,7 @@ void EventsController::editEvent(const DayListChoice &choice)
 void EventsController::deleteEvents(const DayListChoice &choice)
 {
     const int result = m_services.dialogs.deleteEvents(choice);
-    saveIfApplied(result);
+    m_services.saveIfApplied(result);
     if (result == 1)
         m_services.view.refreshEvents();
 }
@@ -53,12 +53,7 @@ void EventsController::undo()
     if (answer != PromptAnswer::Yes)
         return;
     undoLast(m_services.db);
-    saveIfApplied(1);
+    // Saved at once, as every completed change.
+    saveAll(m_services.db, prompter, m_services.log);
     m_services.view.refreshEvents();
-}
-
-void EventsController::saveIfApplied(int result)
-{
-    if (result == 1)
-        saveAll(m_services.db, m_services.prompter, m_services.log);
 }

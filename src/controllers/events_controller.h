@@ -3,25 +3,14 @@
 // days, undo the last of them.
 
 #include "controllers/day_list_choice.h"
+#include "controllers/editing_services.h"
 
 #include <QObject>
-
-class ActivityLog;
-class EditDialogs;
-class MainView;
-class Prompter;
-struct Database;
 
 class EventsController final : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        Database &db;
-        EditDialogs &dialogs;
-        MainView &view;
-        Prompter &prompter;
-        ActivityLog &log;
-    };
+    using Services = EditingServices;
     explicit EventsController(const Services &services, QObject *parent = nullptr);
 
 public slots:
@@ -32,8 +21,5 @@ public slots:
     void undo();
 
 private:
-    // An applied change is saved at once, so a killed program keeps it.
-    void saveIfApplied(int result);
-
     Services m_services;
 };

@@ -3,6 +3,20 @@
 #include "controllers/report_viewer.h"
 #include "store/employees.h"
 
+namespace {
+
+// A request for the month picked in the month tree; a single report unless
+// the caller says otherwise.
+ReportRequest monthRequest(uint32_t year, uint32_t month)
+{
+    ReportRequest request;
+    request.year = year;
+    request.month = month;
+    return request;
+}
+
+} // namespace
+
 ReportsController::ReportsController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
@@ -10,27 +24,21 @@ ReportsController::ReportsController(const Services &services, QObject *parent)
 
 void ReportsController::selectedEmployeesReport(uint32_t year, uint32_t month)
 {
-    ReportRequest request;
-    request.year = year;
-    request.month = month;
+    ReportRequest request = monthRequest(year, month);
     request.selectedMode = true;
     m_services.viewer.showReport(request);
 }
 
 void ReportsController::dailyReport(uint32_t year, uint32_t month)
 {
-    ReportRequest request;
-    request.year = year;
-    request.month = month;
+    ReportRequest request = monthRequest(year, month);
     request.dailyMode = true;
     m_services.viewer.showReport(request);
 }
 
 void ReportsController::employeeReport(const QString &cardText, uint32_t year, uint32_t month)
 {
-    ReportRequest request;
+    ReportRequest request = monthRequest(year, month);
     request.employeeIndex = findUserByCard(m_services.db, cardText);
-    request.year = year;
-    request.month = month;
     m_services.viewer.showReport(request);
 }
