@@ -98,6 +98,14 @@ bool Dispatcher::employeeSelected()
     return updateSelection(m_window.employeeList) >= 0;
 }
 
+bool Dispatcher::requireEmployee()
+{
+    if (employeeSelected())
+        return true;
+    warnCommand(NoEmployee);
+    return false;
+}
+
 bool Dispatcher::takeDayRow()
 {
     ListControl &list = m_window.dayList;
@@ -111,28 +119,20 @@ bool Dispatcher::takeDayRow()
 
 void Dispatcher::addEventClicked()
 {
-    if (!employeeSelected()) {
-        warnCommand(NoEmployee);
-        return;
-    }
-    emit m_window.addEventRequested(m_view.dayListChoice());
+    if (requireEmployee())
+        emit m_window.addEventRequested(m_view.dayListChoice());
 }
 
 void Dispatcher::addLeaveClicked()
 {
-    if (!employeeSelected()) {
-        warnCommand(NoEmployee);
-        return;
-    }
-    emit m_window.addLeaveRequested(m_view.dayListChoice());
+    if (requireEmployee())
+        emit m_window.addLeaveRequested(m_view.dayListChoice());
 }
 
 void Dispatcher::deleteEventClicked()
 {
-    if (!employeeSelected()) {
-        warnCommand(NoEmployee);
+    if (!requireEmployee())
         return;
-    }
     if (!takeDayRow()) {
         warnCommand(QStringLiteral("Nie wybrano zdarzenia!"));
         return;

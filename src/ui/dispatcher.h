@@ -50,6 +50,8 @@ private:
     void warnCommand(const QString &text);
     void warnNotification(const QString &text);
     bool employeeSelected();
+    // employeeSelected, or "Nie wybrano pracownika!" and false.
+    bool requireEmployee();
     // The chosen day row's events become the pending ones; false when no row is chosen.
     bool takeDayRow();
     void editEmployeeOfRow(ListControl &list);
