@@ -57,6 +57,11 @@ uint32_t countRecordsAtEnd(uint32_t endAddress, const uint8_t *previousChunk)
 DownloadResult downloadEvents(DownloadContext &c)
 {
     DownloadResult result;
+    // The program is shutting down: what was merged stays, nothing more is read.
+    const auto interrupted = [&] {
+        result.outcome = DownloadOutcome::Interrupted;
+        return result;
+    };
     std::shared_ptr<DeviceLink> link;
     const bool started = c.onGuiThread([&] {
         c.session.newEventCount = 0;
@@ -73,17 +78,10 @@ DownloadResult downloadEvents(DownloadContext &c)
         if (c.timers)
             c.timers->kill(CardPollTimer);
     });
-    if (!started) {
-        result.outcome = DownloadOutcome::Interrupted;
-        return result;
-    }
+    if (!started)
+        return interrupted();
     if (!link)
         return result;
-    // The program is shutting down: what was merged stays, nothing more is read.
-    const auto interrupted = [&] {
-        result.outcome = DownloadOutcome::Interrupted;
-        return result;
-    };
 
     const auto readError = [&] {
         c.log.logCode(ActivityDownloadReadError);

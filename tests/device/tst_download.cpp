@@ -90,6 +90,38 @@ private slots:
         QCOMPARE(f.timers.period(CardPollTimer), 1000);
     }
 
+    void shutdownInTheMiddleKeepsWhatWasMerged_data()
+    {
+        QTest::addColumn<int>("deliveredCalls");
+        QTest::addColumn<int>("merged");
+        QTest::newRow("before the start") << 0 << 0;
+        QTest::newRow("after two chunks") << 3 << 6;
+        QTest::newRow("at the end") << 5 << 10;
+    }
+    void shutdownInTheMiddleKeepsWhatWasMerged()
+    {
+        QFETCH(int, deliveredCalls);
+        QFETCH(int, merged);
+        DownloadFixture f;
+        f.recorder.fillWithCardEvents(10, Start);
+        f.connect();
+        int calls = 0;
+        f.context.onGuiThread = [&](const std::function<void()> &work) {
+            if (calls++ >= deliveredCalls)
+                return false;
+            work();
+            return true;
+        };
+        const DownloadResult result = f.download();
+        QCOMPARE(result.outcome, DownloadOutcome::Interrupted);
+        const MonthSlot *march = f.db.monthSlot(2024, 3);
+        QCOMPARE(march ? int(march->count()) : 0, merged);
+        // Nothing more was read once a call went undelivered.
+        QCOMPARE(calls, deliveredCalls + 1);
+        QVERIFY(!f.view.calls().contains(QStringLiteral("refreshAfterDownload")));
+        QVERIFY(f.prompter.prompts().isEmpty());
+    }
+
     void theCardPollIsStoppedWhileTheDownloadRuns()
     {
         DownloadFixture f;
