@@ -3,7 +3,7 @@
 // dialogs; tests answer from a script. Each returns what the dialog returned:
 // 1 when the change was applied, anything else when it was cancelled.
 
-#include "controllers/day_list_choice.h"
+#include "store/day_list_choice.h"
 #include "store/records.h"
 
 class EditDialogs {

@@ -2,8 +2,8 @@
 // The commands on the event table: add, edit and delete events, add leave
 // days, undo the last of them.
 
-#include "controllers/day_list_choice.h"
 #include "controllers/editing_services.h"
+#include "store/day_list_choice.h"
 
 #include <QObject>
 

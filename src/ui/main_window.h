@@ -4,8 +4,8 @@
 // command goes out as one signal; other code writes into the window through
 // the MainView operations.
 
-#include "controllers/day_list_choice.h"
 #include "platform/main_view.h"
+#include "store/day_list_choice.h"
 #include "store/records.h"
 #include "ui/bitmap_widgets.h"
 #include "ui/list_control.h"

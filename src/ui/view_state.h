@@ -3,7 +3,7 @@
 // employee and month of the day list, the card in focus and the chosen day
 // row. The window keeps it; the records know nothing of it.
 
-#include "controllers/day_list_choice.h"
+#include "store/day_list_choice.h"
 #include "store/records.h"
 
 #include <QString>
