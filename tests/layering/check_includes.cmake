@@ -20,7 +20,7 @@ set(forbidden_app cli sim)
 
 set(faults "")
 foreach(folder platform store device reports update controllers ui cli sim app)
-    file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
     foreach(file ${files})
         file(STRINGS ${file} includes REGEX "^#include \"[a-z]+/")
         foreach(line ${includes})
