@@ -297,9 +297,10 @@ QList<Art> artwork()
         p.drawEllipse(QPointF(45, 11), 6, 6);
         p.setBrush(Qt::NoBrush);
     });
+    // Drawn 9 pixels down on its 50-pixel button: the picture keeps to the top 38 rows.
     add(3005, 38, 44, [](QPainter &p, const QSize &) {
-        clockFace(p, QPointF(17, 18), 14, 5.4, 0.0);
-        badge(p, QPointF(28, 33), 8, Plus, true);
+        clockFace(p, QPointF(17, 17), 14, 5.4, 0.0);
+        badge(p, QPointF(28, 29), 8, Plus, true);
     });
     add(3006, 36, 44, [](QPainter &p, const QSize &s) {
         calendar(p, QRectF(3, 8, s.width() - 6, s.height() - 12));
@@ -317,9 +318,10 @@ QList<Art> artwork()
         person(p, QPointF(17, 10), 1.05, Blue);
         badge(p, QPointF(30, 33), 8, Plus, true);
     });
+    // Drawn 18 pixels down on its 50-pixel button: the picture keeps to the top 29 rows.
     add(3008, 41, 44, [](QPainter &p, const QSize &) {
-        clockFace(p, QPointF(17, 18), 14, 2.0, 4.4);
-        badge(p, QPointF(30, 33), 8, Red, false, true);
+        clockFace(p, QPointF(14, 13), 11, 2.0, 4.4);
+        badge(p, QPointF(28, 21), 7, Red, false, true);
     });
     add(3009, 40, 44, [](QPainter &p, const QSize &) {
         person(p, QPointF(17, 10), 1.05, Blue);

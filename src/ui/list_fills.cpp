@@ -113,6 +113,8 @@ void fillMonthCombo(QComboBox *combo)
     const QSignalBlocker blocker(combo);
     combo->clear();
     combo->addItems(monthNames());
+    // No month is viewed until the caller selects one.
+    combo->setCurrentIndex(-1);
 }
 
 void fillYearCombo(QComboBox *combo, const Database &db)
@@ -123,6 +125,7 @@ void fillYearCombo(QComboBox *combo, const Database &db)
         if (db.years[year - FirstYear].monthCount() > 0)
             combo->addItem(QString::number(year));
     }
+    combo->setCurrentIndex(-1);
 }
 
 void selectMonthInCombo(QComboBox *combo, int month)

@@ -22,6 +22,8 @@ void fillDayList(
 // events. The newest month becomes the current item, which the dispatch sees
 // as a month pick.
 void fillMonthTree(QTreeWidget *tree, const Database &db);
+// Both selectors are left without a current entry: the caller selects the
+// viewed month, if there is one.
 void fillMonthCombo(QComboBox *combo);
 // Every year whose slot holds at least one month, recorder events included.
 void fillYearCombo(QComboBox *combo, const Database &db);

@@ -32,8 +32,13 @@ std::unique_ptr<QMessageBox> createMessageBox(const Prompt &prompt)
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box->button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
         box->button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+        // Enter answers Yes, Esc answers No.
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
     }
     // Boxes have no owner; a system-modal box blocks every window of the program.
     box->setWindowModality(Qt::ApplicationModal);

@@ -115,6 +115,9 @@ private slots:
         QCOMPARE(f.window().viewState.treeMonth, 3u);
         QCOMPARE(w.monthCombo->count(), 12);
         QCOMPARE(w.yearCombo->count(), 1);
+        // No month is viewed yet: the selectors show no entry.
+        QCOMPARE(w.monthCombo->currentText(), QString());
+        QCOMPARE(w.yearCombo->currentText(), QString());
         QCOMPARE(w.cardList.rowCount, 1);
         QCOMPARE(f.timers.period(TooltipTimer), 1000);
         QCOMPARE(f.timers.period(HintTimer), 3000);

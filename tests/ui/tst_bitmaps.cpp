@@ -98,6 +98,30 @@ private slots:
         QVERIFY(w.reportPicture->isVisible());
     }
 
+    // The drawn pixels of every button's picture stay inside the button's frame.
+    void picturesFitInsideTheirButtons()
+    {
+        UiFixture f;
+        QVERIFY(f.start());
+        for (BitmapButton *button : f.window().findChildren<BitmapButton *>()) {
+            if (button->size().isEmpty())
+                continue; // the report button that is never shown
+            const QRect inside = button->rect().adjusted(2, 2, -2, -2);
+            for (const BitmapPlacement &placement : button->bitmaps()) {
+                const QImage image = loadBitmapResource(placement.id);
+                QRect drawn;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (image.pixel(x, y) != TransparentColour)
+                            drawn |= QRect(x, y, 1, 1);
+                    }
+                }
+                QVERIFY2(inside.contains(drawn.translated(placement.at)),
+                    qPrintable(button->objectName() + QStringLiteral(" %1").arg(placement.id)));
+            }
+        }
+    }
+
     void pictureFilesAreDrawnWhenAModalDialogOpensAndCloses()
     {
         UiFixture f;
