@@ -70,7 +70,7 @@ void Application::createControllers()
     Database &db = *m_db;
     MainWindow &view = *m_window;
     Prompter &prompter = m_services.prompter;
-    m_dialogs = std::make_unique<WindowDialogs>();
+    m_dialogs = std::make_unique<WindowDialogs>(m_window.get(), db, prompter);
     m_employees = std::make_unique<EmployeesController>(
         EmployeesController::Services { db, *m_dialogs, view, prompter, *m_log });
     m_events = std::make_unique<EventsController>(

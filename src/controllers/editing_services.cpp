@@ -2,8 +2,7 @@
 
 #include "store/data_files.h"
 
-void EditingServices::saveIfApplied(int dialogResult) const
+void EditingServices::save() const
 {
-    if (dialogResult == 1)
-        saveAll(db, prompter, log);
+    saveAll(db, prompter, log);
 }

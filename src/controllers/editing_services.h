@@ -14,7 +14,6 @@ struct EditingServices {
     Prompter &prompter;
     ActivityLog &log;
 
-    // An applied change (dialog result 1) is saved at once, so a killed
-    // program keeps it.
-    void saveIfApplied(int dialogResult) const;
+    // Every completed change is saved at once, so a killed program keeps it.
+    void save() const;
 };

@@ -3,6 +3,7 @@
 #include "controllers/edit_dialogs.h"
 #include "platform/main_view.h"
 #include "store/cards.h"
+#include "store/employee_edits.h"
 #include "store/employees.h"
 
 EmployeesController::EmployeesController(const Services &services, QObject *parent)
@@ -12,33 +13,31 @@ EmployeesController::EmployeesController(const Services &services, QObject *pare
 
 void EmployeesController::addEmployee()
 {
-    afterEmployeeDialog(m_services.dialogs.newEmployee());
+    showEmployees(m_services.dialogs.newEmployee() == 1);
 }
 
 void EmployeesController::editEmployee(const QString &cardText)
 {
-    afterEmployeeDialog(m_services.dialogs.editEmployee(textToCard(cardText)));
+    showEmployees(m_services.dialogs.editEmployee(textToCard(cardText)) == 1);
 }
 
 void EmployeesController::removeEmployee(const QString &cardText)
 {
-    // The removal questions are not built yet: the employee stays.
-    Q_UNUSED(cardText);
-    afterEmployeeDialog(0);
+    showEmployees(removeEmployeeFlow(m_services.db, cardText, m_services.prompter));
 }
 
 void EmployeesController::editCompany()
 {
-    const int result = m_services.dialogs.editCompany();
-    if (result != 1)
+    if (m_services.dialogs.editCompany() != 1)
         return;
-    m_services.saveIfApplied(result);
+    m_services.save();
     m_services.view.showCompanyData();
 }
 
-void EmployeesController::afterEmployeeDialog(int result)
+void EmployeesController::showEmployees(bool changed)
 {
     sortUsers(m_services.db);
-    m_services.saveIfApplied(result);
+    if (changed)
+        m_services.save();
     m_services.view.refreshEmployees();
 }

@@ -19,8 +19,9 @@ public slots:
     void editCompany();
 
 private:
-    // Whatever the dialog did, the table is sorted and the lists show it.
-    void afterEmployeeDialog(int result);
+    // Whatever the dialog or the removal did, the table is sorted and the
+    // lists show it; a change is saved at once.
+    void showEmployees(bool changed);
 
     Services m_services;
 };

@@ -3,7 +3,6 @@
 #include "controllers/edit_dialogs.h"
 #include "platform/main_view.h"
 #include "platform/prompter.h"
-#include "store/data_files.h"
 #include "store/undo.h"
 
 EventsController::EventsController(const Services &services, QObject *parent)
@@ -13,30 +12,32 @@ EventsController::EventsController(const Services &services, QObject *parent)
 
 void EventsController::addEvent(const DayListChoice &choice)
 {
-    m_services.saveIfApplied(m_services.dialogs.addEvent(choice));
+    if (m_services.dialogs.addEvent(choice) == 1)
+        m_services.save();
     m_services.view.refreshEvents();
 }
 
 void EventsController::addLeave(const DayListChoice &choice)
 {
-    m_services.saveIfApplied(m_services.dialogs.addLeave(choice));
+    if (m_services.dialogs.addLeave(choice) == 1)
+        m_services.save();
     m_services.view.refreshEvents();
 }
 
 void EventsController::editEvent(const DayListChoice &choice)
 {
-    const int result = m_services.dialogs.editEvent(choice);
-    m_services.saveIfApplied(result);
-    if (result == 1)
-        m_services.view.refreshEvents();
+    if (m_services.dialogs.editEvent(choice) != 1)
+        return;
+    m_services.save();
+    m_services.view.refreshEvents();
 }
 
 void EventsController::deleteEvents(const DayListChoice &choice)
 {
-    const int result = m_services.dialogs.deleteEvents(choice);
-    m_services.saveIfApplied(result);
-    if (result == 1)
-        m_services.view.refreshEvents();
+    if (m_services.dialogs.deleteEvents(choice) != 1)
+        return;
+    m_services.save();
+    m_services.view.refreshEvents();
 }
 
 void EventsController::undo()
@@ -53,7 +54,6 @@ void EventsController::undo()
     if (answer != PromptAnswer::Yes)
         return;
     undoLast(m_services.db);
-    // Saved at once, as every completed change.
-    saveAll(m_services.db, prompter, m_services.log);
+    m_services.save();
     m_services.view.refreshEvents();
 }

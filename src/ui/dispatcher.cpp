@@ -24,11 +24,15 @@ public:
         : QObject(parent)
         , m_action(std::move(action))
     { }
+    // The double click is taken here and goes no further: the action may
+    // rebuild the list under the mouse, and the list's own handling of the
+    // click would then select whichever row now lies there.
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            m_action();
-        return false;
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        m_action();
+        return true;
     }
 
 private:

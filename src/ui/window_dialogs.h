@@ -1,19 +1,29 @@
 #pragma once
-// The dialogs the controllers open, as the program shows them.
+// The dialogs the controllers open, as the program shows them: modal, owned
+// by the main window.
 
 #include "controllers/edit_dialogs.h"
 #include "controllers/report_viewer.h"
 
+class Prompter;
+class QWidget;
+
 class WindowDialogs final : public EditDialogs, public ReportViewer {
 public:
-    // The editing dialogs and the report dialog are not built yet: every
-    // dialog counts as cancelled and a report request shows nothing.
-    int newEmployee() override { return 0; }
-    int editEmployee(const CardBytes &) override { return 0; }
-    int editCompany() override { return 0; }
-    int addEvent(const DayListChoice &) override { return 0; }
-    int editEvent(const DayListChoice &) override { return 0; }
-    int deleteEvents(const DayListChoice &) override { return 0; }
-    int addLeave(const DayListChoice &) override { return 0; }
+    WindowDialogs(QWidget *window, Database &db, Prompter &prompter);
+
+    int newEmployee() override;
+    int editEmployee(const CardBytes &card) override;
+    int editCompany() override;
+    int addEvent(const DayListChoice &choice) override;
+    int editEvent(const DayListChoice &choice) override;
+    int deleteEvents(const DayListChoice &choice) override;
+    int addLeave(const DayListChoice &choice) override;
+    // The report dialog is not built yet: a report request shows nothing.
     void showReport(const ReportRequest &) override { }
+
+private:
+    QWidget *m_window;
+    Database &m_db;
+    Prompter &m_prompter;
 };

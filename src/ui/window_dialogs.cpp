@@ -1,0 +1,49 @@
+#include "ui/window_dialogs.h"
+
+#include "ui/dialogs/add_event_dialog.h"
+#include "ui/dialogs/company_dialog.h"
+#include "ui/dialogs/delete_events_dialog.h"
+#include "ui/dialogs/edit_event_dialog.h"
+#include "ui/dialogs/employee_dialog.h"
+#include "ui/dialogs/leave_dialog.h"
+
+WindowDialogs::WindowDialogs(QWidget *window, Database &db, Prompter &prompter)
+    : m_window(window)
+    , m_db(db)
+    , m_prompter(prompter)
+{ }
+
+int WindowDialogs::newEmployee()
+{
+    return runNewEmployeeDialog(m_window, m_db, m_prompter);
+}
+
+int WindowDialogs::editEmployee(const CardBytes &card)
+{
+    return runEditEmployeeDialog(m_window, m_db, card, m_prompter);
+}
+
+int WindowDialogs::editCompany()
+{
+    return runCompanyDialog(m_window, m_db, m_prompter);
+}
+
+int WindowDialogs::addEvent(const DayListChoice &choice)
+{
+    return runAddEventDialog(m_window, m_db, choice, m_prompter);
+}
+
+int WindowDialogs::editEvent(const DayListChoice &choice)
+{
+    return runEditEventDialog(m_window, m_db, choice, m_prompter);
+}
+
+int WindowDialogs::deleteEvents(const DayListChoice &choice)
+{
+    return runDeleteEventsDialog(m_window, m_db, choice, m_prompter);
+}
+
+int WindowDialogs::addLeave(const DayListChoice &choice)
+{
+    return runLeaveDialog(m_window, m_db, choice, m_prompter);
+}
