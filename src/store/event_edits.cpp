@@ -148,6 +148,9 @@ uint32_t DayEdit::readGroup(const TimeFields &fields, Group &group)
     const uint8_t kept[] = { group.keptTime.hour, group.keptTime.minute, group.keptTime.second };
     const uint32_t weights[] = { 3600, 60, 1 };
     uint32_t seconds = 0;
+    // Read afresh at every press: fields emptied after a refused press are
+    // no time, and must not come back as a midnight event.
+    group.given = false;
     for (int i = 0; i < 3; ++i) {
         if (texts[i]->isEmpty())
             continue;

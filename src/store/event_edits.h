@@ -77,9 +77,10 @@ private:
         EventPosition event; // the event the fields stand for; index -1: none
         uint8_t keptType = 0;
         TimeOfDay keptTime;
-        // Kept from one press of the first button to the next while the
-        // dialog stays open; only the order checks clear them.
+        // Whether the group's fields hold any time, as they are at this press.
         bool given = false;
+        // Kept from one press of the first button to the next while the
+        // dialog stays open; only the order checks clear it.
         bool changed = false;
 
         bool hasEvent() const { return event.index >= 0; }

@@ -379,6 +379,33 @@ private slots:
         QCOMPARE(liveEvents(d.db, 2026, 3, 10), QStringList({ u"1 08:00:00 254"_s, u"2 16:00:00 254"_s }));
     }
 
+    // Time fields emptied after a refused press hold no time: the entry is
+    // not written again at midnight, and an exit alone is refused.
+    void emptiedFieldsAfterARefusalAreNoTime()
+    {
+        EditedDay d(true);
+        DayEdit edit(d.db, d.choice);
+        DayEditFields fields = edit.openingFields();
+        fields.entry = timeFields(u"7:0:0"_s);
+        fields.day = u"32"_s;
+        d.prompter.scriptAnswer(PromptAnswer::Yes);
+        QCOMPARE(edit.apply(d.db, fields, d.prompter), DialogStep::StayOpen);
+        QCOMPARE(d.prompter.texts(), QStringList({ DayQuestion, u"Niepoprawna data"_s }));
+
+        d.prompter.clear();
+        fields.day = u"10"_s;
+        fields.entry = {};
+        QCOMPARE(edit.apply(d.db, fields, d.prompter), DialogStep::StayOpen);
+        QCOMPARE(d.prompter.texts(), QStringList { ExitWithoutEntry });
+
+        d.prompter.clear();
+        fields.exit = {};
+        QCOMPARE(edit.apply(d.db, fields, d.prompter), DialogStep::Close);
+        QVERIFY(d.prompter.prompts().isEmpty());
+        QCOMPARE(liveEvents(d.db, 2026, 3, 10), QStringList({ u"1 08:00:00 254"_s, u"2 16:00:00 254"_s }));
+        QCOMPARE(int(d.db.undo.kind), int(UndoDeleteOne));
+    }
+
     // The order checks clear the change marks: a typing mistake corrected
     // back to the former time writes nothing.
     void orderCheckClearsTheChangeMarks()
