@@ -39,6 +39,22 @@ static void setType(Database &db, const EventPosition &position, uint32_t type)
         event->type = uint8_t(type);
 }
 
+// The leave days were appended last, and a download never appends an event the
+// table already has, so the newest event with the same time and card is the one
+// added. The first such event may be an older one of that day: another kind of
+// leave, a deleted leave or a hand event at midnight, which undo must not touch.
+static int64_t newestIdenticalEvent(const Database &db, const EventRecord &event)
+{
+    const MonthSlot *slot = db.monthSlot(event.year, event.month);
+    if (!slot)
+        return -1;
+    for (int64_t index = int64_t(slot->count()) - 1; index >= 0; --index) {
+        if (sameEvent(slot->events[size_t(index)], event))
+            return index;
+    }
+    return -1;
+}
+
 void undoLast(Database &db)
 {
     UndoRecord &undo = db.undo;
@@ -61,7 +77,7 @@ void undoLast(Database &db)
         break;
     case UndoAddLeave:
         for (const EventRecord &added : undo.addedEvents) {
-            const int64_t index = findEvent(db, added);
+            const int64_t index = newestIdenticalEvent(db, added);
             if (index >= 0)
                 setType(db, { added.year, added.month, index }, DeletedEvent);
         }

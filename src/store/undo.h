@@ -21,6 +21,8 @@ void setUndo(Database &db, uint8_t kind, const EventPosition &first, const Event
     const EventPosition &replacedExit = {});
 
 // Makes event the n-th (1-based) entry of the kind-5 list, dropping any beyond.
+// Call it for events appended to the table: undo marks deleted the newest event
+// identical to each entry.
 void addUndoEvent(Database &db, const EventRecord &event, uint32_t n);
 
 // Undoes the recorded kind, then sets the kind to 0.

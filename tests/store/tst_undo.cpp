@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(int(db.undo.kind), int(UndoNothing));
     }
 
+    // The day already had an event of the same time and card (another kind of
+    // leave): undo deletes the leave that was added, not the older event.
+    void leaveListSkipsOlderIdenticalEvents()
+    {
+        Database db;
+        insertEvent(db, makeEvent(HealthLeave, 2024, 3, 4, 0));
+        const EventRecord leave = makeEvent(PlannedLeave, 2024, 3, 4, 0);
+        insertEvent(db, leave);
+        addUndoEvent(db, leave, 1);
+        undoLast(db);
+        QCOMPARE(typeAt(db, 2024, 3, 0), int(HealthLeave));
+        QCOMPARE(typeAt(db, 2024, 3, 1), int(DeletedEvent));
+    }
+
     void addUndoEventRestartsTheList()
     {
         Database db;
