@@ -453,6 +453,10 @@ void MainWindow::refreshEmployees()
         fillEmployeeList(employeeList, m_db);
         fillCardList(cardList, m_db, viewState.treeYear, viewState.treeMonth);
         fillReportList(reportList, m_db);
+        // The rows were rebuilt (and sorted again): none of them is chosen,
+        // so no row shows chosen that the user did not choose.
+        for (ListControl *list : { &employeeList, &cardList, &reportList })
+            resetSelection(*list);
     });
 }
 

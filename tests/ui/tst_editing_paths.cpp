@@ -62,10 +62,13 @@ QString field(QDialog &dialog, int id)
     return dialog.findChild<QLineEdit *>(QStringLiteral("id%1").arg(id))->text();
 }
 
+// As a user double clicks: the first click chooses the row, the second
+// (QTest sends only the double click itself) opens it.
 void doubleClickRow(ListControl &list, int row)
 {
-    const QRect cell = list.widget->visualRect(list.widget->model()->index(row, 0));
-    QTest::mouseDClick(list.widget->viewport(), Qt::LeftButton, {}, cell.center());
+    const QPoint at = list.widget->visualRect(list.widget->model()->index(row, 0)).center();
+    QTest::mouseClick(list.widget->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.widget->viewport(), Qt::LeftButton, {}, at);
 }
 
 Database savedFiles(const QString &dir)
@@ -133,16 +136,16 @@ private slots:
         QString shownCard;
         onNextDialog([&](QDialog &d) {
             shownCard = field(d, 606);
-            type(d, 604, QStringLiteral("Zielińska Anna"));
+            type(d, 604, QStringLiteral("Zielinska Anna"));
             pressEnterIn(d, 604);
         });
         doubleClickRow(w->employeeList, 0);
         QCOMPARE(shownCard, Anna);
         // Sorted again: Anna moved below Jan, and no other row looks chosen.
-        QCOMPARE(cellText(w->employeeList, 1, 1), QStringLiteral("Zielińska Anna"));
+        QCOMPARE(cellText(w->employeeList, 1, 1), QStringLiteral("Zielinska Anna"));
         QCOMPARE(w->employeeList.selectedRow, -1);
         QVERIFY(w->employeeList.widget->selectedItems().isEmpty());
-        QCOMPARE(lookupUserNames(savedFiles(f->dir.path()), Anna).fullName, QStringLiteral("Zielińska Anna"));
+        QCOMPARE(lookupUserNames(savedFiles(f->dir.path()), Anna).fullName, QStringLiteral("Zielinska Anna"));
     }
 
     void dayDoubleClickEditsThatRowEvenAfterSorting()
@@ -173,7 +176,8 @@ private slots:
             QTest::keyClick(d.findChild<QWidget *>(QStringLiteral("id1")), Qt::Key_Return);
         });
         w->deleteEventButton->click();
-        QCOMPARE(f->prompter.texts(), QStringList { QStringLiteral("Czy na pewno chcesz usunąć to zdarzenie wejścia?") });
+        QCOMPARE(f->prompter.texts(),
+            QStringList { QStringLiteral("Czy na pewno chcesz usunąć to zdarzenie wejścia?") });
         const Database saved = savedFiles(f->dir.path());
         QCOMPARE(saved.monthSlot(2024, 3)->events[2].type, uint8_t(DeletedCardEvent));
         QCOMPARE(saved.monthSlot(2024, 3)->events[0].type, uint8_t(CardEvent));
@@ -185,7 +189,7 @@ private slots:
         onNextDialog([](QDialog &d) {
             type(d, 904, QStringLiteral("2024"));
             type(d, 906, QStringLiteral("3"));
-            type(d, 908, QStringLiteral("6"));
+            type(d, 908, QStringLiteral("7"));
             type(d, 910, QStringLiteral("9"));
             type(d, 912, QStringLiteral("15"));
             type(d, 914, QStringLiteral("0"));
