@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 AddEventDialog::AddEventDialog(Database &db, const DayListChoice &choice, Prompter &prompter, QWidget *parent)
-    : EventDialogBase(parent)
+    : EditingDialog(parent)
     , m_db(db)
     , m_choice(choice)
     , m_prompter(prompter)
@@ -41,7 +41,7 @@ AddEventDialog::AddEventDialog(Database &db, const DayListChoice &choice, Prompt
 
     setTabChain({ employee, m_year, m_month, m_day, m_hour, m_minute, m_second, applyButton, cancelButton });
     connect(applyButton, &QPushButton::clicked, this, &AddEventDialog::apply);
-    connect(cancelButton, &QPushButton::clicked, this, &EventDialogBase::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &EditingDialog::reject);
 
     const AddEventFields opening = addEventOpeningFields(db, choice);
     m_year->setText(opening.year);

@@ -3,14 +3,14 @@
 #include "store/employee_edits.h"
 #include "store/employees.h"
 #include "ui/dialogs/dialog_fields.h"
-#include "ui/dialogs/dialog_frame.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 CompanyDialog::CompanyDialog(Database &db, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : EditingDialog(parent)
     , m_db(db)
     , m_prompter(prompter)
 {
@@ -28,9 +28,13 @@ CompanyDialog::CompanyDialog(Database &db, Prompter &prompter, QWidget *parent)
     fields->addRow(QStringLiteral("Miejscowość"), m_lines[3]);
     fields->addRow(QStringLiteral("Dodatkowe dane"), m_lines[4]);
     fields->addRow(QString(), m_lines[5]);
-    layOutDialog(this, fields, applyButton, cancelButton, 250, 125);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addLayout(buttonRow(applyButton, cancelButton));
     setTabChain({ m_lines[0], m_lines[1], m_lines[2], m_lines[3], m_lines[4], m_lines[5], applyButton,
         cancelButton });
+    resizeToTemplate(250, 125);
 
     const CompanyInfo company = getCompany(db);
     const QString texts[6]
@@ -41,11 +45,6 @@ CompanyDialog::CompanyDialog(Database &db, Prompter &prompter, QWidget *parent)
 
     connect(applyButton, &QPushButton::clicked, this, &CompanyDialog::apply);
     connect(cancelButton, &QPushButton::clicked, this, &CompanyDialog::reject);
-}
-
-void CompanyDialog::reject()
-{
-    done(DialogCancelled);
 }
 
 void CompanyDialog::apply()

@@ -3,22 +3,20 @@
 
 #include "store/records.h"
 
-#include <QDialog>
+#include "ui/dialogs/editing_dialog.h"
+
 #include <array>
 
 class Prompter;
 class QLineEdit;
 
-class CompanyDialog final : public QDialog {
+class CompanyDialog final : public EditingDialog {
     Q_OBJECT
 public:
     CompanyDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr);
 
     // Name, street, postcode, town and the two extra lines, top to bottom.
     QLineEdit *lineEdit(int line) const { return m_lines.at(size_t(line)); }
-
-    // Esc and closing the window count as "Anuluj".
-    void reject() override;
 
 private:
     void apply();

@@ -9,7 +9,7 @@
 
 DeleteEventsDialog::DeleteEventsDialog(
     Database &db, const DayListChoice &choice, Prompter &prompter, QWidget *parent)
-    : EventDialogBase(parent)
+    : EditingDialog(parent)
     , m_db(db)
     , m_choice(choice)
     , m_prompter(prompter)
@@ -37,7 +37,7 @@ DeleteEventsDialog::DeleteEventsDialog(
 
     setTabChain({ m_both, m_entry, m_exit, deleteButton, cancelButton });
     connect(deleteButton, &QPushButton::clicked, this, &DeleteEventsDialog::apply);
-    connect(cancelButton, &QPushButton::clicked, this, &EventDialogBase::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &EditingDialog::reject);
     m_both->setFocus();
     resizeToTemplate(170, 100);
 }

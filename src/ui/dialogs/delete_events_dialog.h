@@ -5,11 +5,11 @@
 #include "store/day_list_choice.h"
 #include "store/event_edits.h"
 #include "store/records.h"
-#include "ui/dialogs/event_dialog_base.h"
+#include "ui/dialogs/editing_dialog.h"
 
 class QRadioButton;
 
-class DeleteEventsDialog final : public EventDialogBase {
+class DeleteEventsDialog final : public EditingDialog {
     Q_OBJECT
 public:
     DeleteEventsDialog(

@@ -24,7 +24,7 @@ QGroupBox *timeGroup(const QString &title, const QList<QLineEdit *> &edits)
 
 EditEventDialog::EditEventDialog(
     Database &db, const DayListChoice &choice, Prompter &prompter, QWidget *parent)
-    : EventDialogBase(parent)
+    : EditingDialog(parent)
     , m_db(db)
     , m_prompter(prompter)
     , m_edit(db, choice)
@@ -63,7 +63,7 @@ EditEventDialog::EditEventDialog(
         m_exit.hour, m_exit.minute, m_exit.second, applyButton, cancelButton });
     connect(swapButton, &QPushButton::clicked, this, &EditEventDialog::swapTimes);
     connect(applyButton, &QPushButton::clicked, this, &EditEventDialog::apply);
-    connect(cancelButton, &QPushButton::clicked, this, &EventDialogBase::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &EditingDialog::reject);
 
     const DayEditFields &opening = m_edit.openingFields();
     m_year->setText(opening.year);

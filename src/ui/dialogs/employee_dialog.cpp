@@ -4,14 +4,14 @@
 #include "store/employee_edits.h"
 #include "store/employees.h"
 #include "ui/dialogs/dialog_fields.h"
-#include "ui/dialogs/dialog_frame.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 EmployeeDialog::EmployeeDialog(Kind kind, Database &db, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : EditingDialog(parent)
     , m_kind(kind)
     , m_db(db)
     , m_prompter(prompter)
@@ -30,8 +30,12 @@ EmployeeDialog::EmployeeDialog(Kind kind, Database &db, Prompter &prompter, QWid
     fields->addRow(QStringLiteral("Numer RFID"), m_card);
     fields->addRow(QStringLiteral("Nazwisko i imię"), m_fullName);
     fields->addRow(QStringLiteral("Dodatkowy identyfikator"), m_extraId);
-    layOutDialog(this, fields, applyButton, cancelButton, 360, 90);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addLayout(buttonRow(applyButton, cancelButton));
     setTabChain({ m_card, m_fullName, m_extraId, applyButton, cancelButton });
+    resizeToTemplate(360, 90);
 
     connect(applyButton, &QPushButton::clicked, this, &EmployeeDialog::apply);
     connect(cancelButton, &QPushButton::clicked, this, &EmployeeDialog::reject);
@@ -52,11 +56,6 @@ EmployeeDialog::EmployeeDialog(Database &db, Prompter &prompter, QWidget *parent
     : EmployeeDialog(Kind::NewEmployee, db, prompter, parent)
 {
     m_card->setFocus();
-}
-
-void EmployeeDialog::reject()
-{
-    done(DialogCancelled);
 }
 
 void EmployeeDialog::apply()

@@ -5,12 +5,12 @@
 
 #include "store/records.h"
 
-#include <QDialog>
+#include "ui/dialogs/editing_dialog.h"
 
 class Prompter;
 class QLineEdit;
 
-class EmployeeDialog final : public QDialog {
+class EmployeeDialog final : public EditingDialog {
     Q_OBJECT
 public:
     // Dialog 600: the card's names, its number shown but not editable.
@@ -21,9 +21,6 @@ public:
     QLineEdit *cardEdit() const { return m_card; }
     QLineEdit *fullNameEdit() const { return m_fullName; }
     QLineEdit *extraIdEdit() const { return m_extraId; }
-
-    // Esc and closing the window count as "Anuluj".
-    void reject() override;
 
 private:
     enum class Kind { Names, NewEmployee };

@@ -37,7 +37,7 @@ QGroupBox *choiceGroup(const QString &title, const QList<QRadioButton *> &button
 } // namespace
 
 LeaveDialog::LeaveDialog(Database &db, const DayListChoice &choice, Prompter &prompter, QWidget *parent)
-    : EventDialogBase(parent)
+    : EditingDialog(parent)
     , m_db(db)
     , m_choice(choice)
     , m_prompter(prompter)
@@ -91,7 +91,7 @@ LeaveDialog::LeaveDialog(Database &db, const DayListChoice &choice, Prompter &pr
         + QList<QWidget *>(kindButtons.begin(), kindButtons.end())
         + QList<QWidget *> { m_saturdays, noSaturdays, m_sundays, noSundays, addButton, cancelButton });
     connect(addButton, &QPushButton::clicked, this, &LeaveDialog::apply);
-    connect(cancelButton, &QPushButton::clicked, this, &EventDialogBase::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &EditingDialog::reject);
 
     const LeaveFields opening = leaveOpeningFields(db, choice);
     m_startYear->setText(opening.startYear);

@@ -5,13 +5,13 @@
 #include "store/day_list_choice.h"
 #include "store/leave_edits.h"
 #include "store/records.h"
-#include "ui/dialogs/event_dialog_base.h"
+#include "ui/dialogs/editing_dialog.h"
 #include <QList>
 
 class QLineEdit;
 class QRadioButton;
 
-class LeaveDialog final : public EventDialogBase {
+class LeaveDialog final : public EditingDialog {
     Q_OBJECT
 public:
     LeaveDialog(Database &db, const DayListChoice &choice, Prompter &prompter, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// What the event and leave dialogs share: Tab along a fixed chain of controls,
-// Esc as "Anuluj", and the layout pieces they are built from.
+// What the editing dialogs share: the values they close with, Tab along a
+// fixed chain of controls, Esc as "Anuluj", and the layout pieces they are
+// built from.
 
 #include <QDialog>
 #include <QList>
@@ -12,7 +13,11 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 
-class EventDialogBase : public QDialog {
+// The values an editing dialog closes with.
+constexpr int DialogApplied = 1;
+constexpr int DialogCancelled = 2;
+
+class EditingDialog : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
@@ -35,10 +40,9 @@ private:
     QList<QWidget *> m_tabChain;
 };
 
-// A dialog-unit size in pixels of the widget's font: a horizontal unit is a
-// quarter of the average character width, a vertical one an eighth of the
-// line height.
-QSize dialogUnitsToPixels(const QWidget *widget, int width, int height);
+// A size given in dialog units, converted with the widget's font: a quarter of
+// the average letter width across, an eighth of the line height down.
+QSize dialogUnitSize(const QWidget *widget, int width, int height);
 
 // Labels on one row of the grid and their edits on the next, from column 0.
 void addLabelledRow(QGridLayout *grid, int row, const QStringList &labels, const QList<QLineEdit *> &edits);

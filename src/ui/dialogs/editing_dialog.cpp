@@ -1,4 +1,4 @@
-#include "ui/dialogs/event_dialog_base.h"
+#include "ui/dialogs/editing_dialog.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -7,19 +7,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-void EventDialogBase::reject()
+void EditingDialog::reject()
 {
-    done(2);
+    done(DialogCancelled);
 }
 
-void EventDialogBase::setTabChain(const QList<QWidget *> &controls)
+void EditingDialog::setTabChain(const QList<QWidget *> &controls)
 {
     m_tabChain = controls;
     for (qsizetype i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
-bool EventDialogBase::focusNextPrevChild(bool next)
+bool EditingDialog::focusNextPrevChild(bool next)
 {
     if (m_tabChain.isEmpty())
         return QDialog::focusNextPrevChild(next);
@@ -37,22 +37,27 @@ bool EventDialogBase::focusNextPrevChild(bool next)
     return false;
 }
 
-void EventDialogBase::resizeToTemplate(int widthUnits, int heightUnits)
+void EditingDialog::resizeToTemplate(int widthUnits, int heightUnits)
 {
-    resize(dialogUnitsToPixels(this, widthUnits, heightUnits).expandedTo(sizeHint()));
+    resize(dialogUnitSize(this, widthUnits, heightUnits).expandedTo(sizeHint()));
 }
 
-QSize dialogUnitsToPixels(const QWidget *widget, int width, int height)
+QSize dialogUnitSize(const QWidget *widget, int width, int height)
 {
+    // The average width of the 52 letters, rounded as the classic dialog
+    // templates are, keeps the proportions the layouts were drawn for.
     const QFontMetrics metrics(widget->font());
-    return { width * metrics.averageCharWidth() / 4, height * metrics.height() / 8 };
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    return { (width * baseX + 2) / 4, (height * baseY + 4) / 8 };
 }
 
 void addLabelledRow(QGridLayout *grid, int row, const QStringList &labels, const QList<QLineEdit *> &edits)
 {
     for (qsizetype i = 0; i < edits.size(); ++i) {
         // Three number edits side by side fit the dialogs' 170 units.
-        edits[i]->setFixedWidth(dialogUnitsToPixels(edits[i], 40, 0).width());
+        edits[i]->setFixedWidth(dialogUnitSize(edits[i], 40, 0).width());
         grid->addWidget(new QLabel(labels.value(i)), row, int(i));
         grid->addWidget(edits[i], row + 1, int(i));
     }
