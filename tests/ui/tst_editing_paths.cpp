@@ -216,7 +216,8 @@ private slots:
             pressEnterIn(d, 1038);
         });
         w->addLeaveButton->click();
-        const MonthSlot *march = savedFiles(f->dir.path()).monthSlot(2024, 3);
+        const Database saved = savedFiles(f->dir.path());
+        const MonthSlot *march = saved.monthSlot(2024, 3);
         QCOMPARE(march->events.back().type, uint8_t(PlannedLeave));
         QCOMPARE(cardToText(march->events.back().card()), Jan);
     }
