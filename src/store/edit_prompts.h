@@ -1,6 +1,6 @@
 #pragma once
-// The two kinds of box the event dialogs raise: an error that keeps the dialog
-// open, and a Yes/No question.
+// The two kinds of box the editing dialogs raise: an error that keeps the
+// dialog open, and a Yes/No question.
 
 #include "platform/prompter.h"
 

@@ -1,7 +1,7 @@
 #include "store/employee_edits.h"
 
-#include "platform/prompter.h"
 #include "store/cards.h"
+#include "store/edit_prompts.h"
 #include "store/employees.h"
 #include "store/event_table.h"
 #include "store/text_codec.h"
@@ -13,7 +13,7 @@ bool refused(Prompter &prompter, const QString &fault)
 {
     if (fault.isEmpty())
         return false;
-    prompter.show({ fault, QStringLiteral("Błąd"), PromptIcon::Error, PromptButtons::Ok, false, false });
+    showInputError(prompter, fault);
     return true;
 }
 
