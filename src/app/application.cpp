@@ -76,7 +76,8 @@ void Application::createControllers()
     m_events = std::make_unique<EventsController>(
         EventsController::Services { db, *m_dialogs, view, prompter, *m_log });
     m_recorder = std::make_unique<RecorderController>(RecorderController::Services {
-        db, m_session, view, prompter, m_services.timers, *m_log, m_services.clock });
+        db, m_session, view, prompter, m_services.timers, *m_log, m_services.clock, m_services.hidPort,
+        m_services.drives });
     m_reports = std::make_unique<ReportsController>(ReportsController::Services { db, *m_dialogs });
     m_help = std::make_unique<HelpController>(m_services.launcher, m_dataDir);
 }
@@ -111,6 +112,10 @@ void Application::connectCommands()
     connect(w, &MainWindow::disconnectRequested, recorder, &RecorderController::disconnectRecorder);
     connect(w, &MainWindow::downloadRequested, recorder, &RecorderController::download);
     connect(w, &MainWindow::syncClockRequested, recorder, &RecorderController::syncClock);
+    // A card held to the recorder's reader: its rows are highlighted, then the
+    // question about its employee.
+    connect(recorder, &RecorderController::cardRead, w, &MainWindow::selectCard);
+    connect(recorder, &RecorderController::cardRead, employees, &EmployeesController::cardDetected);
 }
 
 void Application::timerTick(int id)
@@ -144,7 +149,7 @@ void Application::shutdown()
         m_services.timers.kill(id);
     // A download waiting for this thread gives up; what it merged is saved below.
     closeGuiCalls();
-    m_recorder->waitForDownload();
+    m_recorder->stopRecorderThread();
     saveAll(*m_db, m_services.prompter, *m_log);
     m_recorder->disconnectRecorder();
     m_help.reset();

@@ -15,9 +15,11 @@
 class ActivityLog;
 class Clock;
 class Dispatcher;
+class DriveFinder;
 class EmployeesController;
 class EventsController;
 class HelpController;
+class HidPort;
 class InstanceGuard;
 class Launcher;
 class MainWindow;
@@ -36,6 +38,8 @@ public:
         Timers &timers;
         Launcher &launcher;
         const Clock &clock;
+        HidPort &hidPort;
+        DriveFinder &drives;
     };
     // dataDir is fixed here, as an absolute path: nothing later depends on
     // the process's current directory.

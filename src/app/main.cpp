@@ -1,5 +1,7 @@
 // The program: the data directory is the working directory at start.
 
+#include "device/drive_finder.h"
+#include "device/hid_port.h"
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "ui/desktop_launcher.h"
@@ -22,8 +24,10 @@ int main(int argc, char **argv)
     MessageBoxPrompter prompter;
     QtTimers timers;
     const std::unique_ptr<Launcher> launcher = createDesktopLauncher();
+    const std::unique_ptr<HidPort> hidPort = createHidPort();
+    const std::unique_ptr<DriveFinder> drives = createDriveFinder();
 
-    Application app(QDir::currentPath(), { *guard, prompter, timers, *launcher, systemClock() });
+    Application app(QDir::currentPath(), { *guard, prompter, timers, *launcher, systemClock(), *hidPort, *drives });
     timers.onTick = [&app](int id) { app.timerTick(id); };
     app.onQuit = [] { QCoreApplication::exit(0); };
     if (!app.start())

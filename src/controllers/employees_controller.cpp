@@ -1,7 +1,9 @@
 #include "controllers/employees_controller.h"
 
 #include "controllers/edit_dialogs.h"
+#include "platform/activity_log.h"
 #include "platform/main_view.h"
+#include "platform/prompter.h"
 #include "store/cards.h"
 #include "store/employee_edits.h"
 #include "store/employees.h"
@@ -32,6 +34,16 @@ void EmployeesController::editCompany()
         return;
     m_services.save();
     m_services.view.showCompanyData();
+}
+
+void EmployeesController::cardDetected(const CardBytes &card)
+{
+    m_services.log.logCode(ActivityCardQuestion);
+    const Prompt question { cardDetectedQuestion(m_services.db, card), QStringLiteral("Wykryto kartę RFID"),
+        PromptIcon::Question, PromptButtons::YesNo, true, false };
+    if (m_services.prompter.show(question) != PromptAnswer::Yes)
+        return;
+    showEmployees(m_services.dialogs.editEmployee(card) == 1);
 }
 
 void EmployeesController::showEmployees(bool changed)

@@ -2,6 +2,7 @@
 // The commands on the employee table and the company data.
 
 #include "controllers/editing_services.h"
+#include "store/records.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,9 @@ public slots:
     void editEmployee(const QString &cardText);
     void removeEmployee(const QString &cardText);
     void editCompany();
+    // The connected recorder read a card: ask whether to edit its employee
+    // (a new one for a card nobody has).
+    void cardDetected(const CardBytes &card);
 
 private:
     // Whatever the dialog or the removal did, the table is sorted and the

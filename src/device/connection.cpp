@@ -6,6 +6,8 @@
 #include "device/registers.h"
 #include "platform/main_view.h"
 
+#include <utility>
+
 std::unique_ptr<HidDevice> openRecorderDevice(HidPort &port)
 {
     for (const uint16_t product : RecorderProductIds) {
@@ -38,11 +40,15 @@ QString connectedStatusText(const DeviceLink &link)
         .arg(link.firmwareMinor);
 }
 
+std::shared_ptr<DeviceLink> detachConnection(RecorderSession &session, MainView &view)
+{
+    if (session.connectedLink)
+        view.setStatusText(QStringLiteral("Rozłączony"));
+    return std::exchange(session.connectedLink, nullptr);
+}
+
 void closeConnection(RecorderSession &session, MainView &view)
 {
-    if (session.connectedLink) {
-        session.connectedLink->device.reset();
-        view.setStatusText(QStringLiteral("Rozłączony"));
-    }
-    session.connectedLink.reset();
+    if (const auto link = detachConnection(session, view))
+        link->device.reset();
 }

@@ -22,6 +22,11 @@ std::shared_ptr<DeviceLink> openDeviceLink(HidPort &port);
 // "Połączony - tryb bootloader" or "Połączony - wersja oprogramowania urządzenia: %i.%i".
 QString connectedStatusText(const DeviceLink &link);
 
-// When connected: closes the device and shows "Rozłączony". Then
-// connectedLink is empty.
+// When connected: shows "Rozłączony" and takes the link out of the session,
+// leaving its device open for the caller to close where no exchange can be
+// running on it. Then connectedLink is empty.
+std::shared_ptr<DeviceLink> detachConnection(RecorderSession &session, MainView &view);
+
+// detachConnection, and the device closed at once: for callers that know no
+// other thread uses the link.
 void closeConnection(RecorderSession &session, MainView &view);

@@ -18,11 +18,10 @@ public:
     }
 };
 
-// zegarnik-recorder-sim keeps its drive in a folder while it is in drive mode.
-class SimulatorDriveFinder final : public DriveFinder {
+class FolderDriveFinder final : public DriveFinder {
 public:
-    explicit SimulatorDriveFinder(const QString &folder)
-        : m_drive(QDir(folder).filePath(QStringLiteral("drive")))
+    explicit FolderDriveFinder(const QString &folder)
+        : m_drive(folder)
     { }
     std::optional<QString> findRecorderDrive() override
     {
@@ -37,11 +36,17 @@ private:
 
 } // namespace
 
+std::unique_ptr<DriveFinder> createFolderDriveFinder(const QString &folder)
+{
+    return std::make_unique<FolderDriveFinder>(folder);
+}
+
 std::unique_ptr<DriveFinder> createDriveFinder()
 {
+    // zegarnik-recorder-sim keeps its drive in a folder while it is in drive mode.
     const QString simulator = qEnvironmentVariable("ZEGARNIK_SIMULATOR");
     if (!simulator.isEmpty())
-        return std::make_unique<SimulatorDriveFinder>(simulator);
+        return createFolderDriveFinder(QDir(simulator).filePath(QStringLiteral("drive")));
     return std::make_unique<VolumeDriveFinder>();
 }
 

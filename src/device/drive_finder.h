@@ -19,6 +19,9 @@ public:
 // ZEGARNIK_SIMULATOR set, the simulator's folder "drive" when it exists.
 std::unique_ptr<DriveFinder> createDriveFinder();
 
+// The folder stands for the drive while it exists (the simulator; tests).
+std::unique_ptr<DriveFinder> createFolderDriveFinder(const QString &folder);
+
 // Writes the 8 bytes "sdlncrlt" at the start of the drive's existing readme
 // (never creating or truncating it) and flushes them. False when that failed.
 bool requestHidMode(const QString &driveRoot);

@@ -13,13 +13,23 @@ std::array<uint8_t, 6> clockBlock(const QDateTime &at)
         uint8_t(d.month()), uint8_t((d.year() & 0xFF) + 0x30) };
 }
 
+QString newDateLine(const QDateTime &at)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return QString::asprintf(
+        "Nowa data: %d-%d-%d %d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+bool sendRecorderClock(DeviceLink &link, const QDateTime &at)
+{
+    const std::array<uint8_t, 6> block = clockBlock(at);
+    return writeRegister(link, ClockRegister, block.data(), int(block.size()));
+}
+
 bool setRecorderClock(DeviceLink &link, const Clock &clock, MainView &view)
 {
     const QDateTime now = clock.now();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    view.appendMessage(QString::asprintf(
-        "Nowa data: %d-%d-%d %d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()));
-    const std::array<uint8_t, 6> block = clockBlock(now);
-    return writeRegister(link, ClockRegister, block.data(), int(block.size()));
+    view.appendMessage(newDateLine(now));
+    return sendRecorderClock(link, now);
 }

@@ -528,6 +528,12 @@ QList<QWidget *> MainWindow::tabControls(int index) const
     }
 }
 
+void MainWindow::selectCard(const CardBytes &card)
+{
+    viewState.selectedCard = card;
+    deviceEventList.widget->viewport()->update();
+}
+
 void MainWindow::showTab(int index)
 {
     if (index < 0 || index > 3)

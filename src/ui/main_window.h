@@ -58,6 +58,9 @@ public:
     void setTooltipText(TooltipControl &tip, const QString &text);
     // Shows exactly the controls of one tab, with the tab's extra steps.
     void showTab(int index);
+    // The card in focus (the recorder read it): its rows of the device list
+    // are drawn highlighted.
+    void selectCard(const CardBytes &card);
     // Repaints every control that carries pictures.
     void redrawAllBitmaps();
     // The two optional picture files on the report buttons (a modal dialog

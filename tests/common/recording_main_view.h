@@ -37,6 +37,12 @@ public:
     void refreshEvents() override { record(QStringLiteral("refreshEvents")); }
     void showCompanyData() override { record(QStringLiteral("showCompanyData")); }
 
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.clear();
+        m_rows.clear();
+    }
     QStringList calls() const
     {
         QMutexLocker lock(&m_mutex);

@@ -73,7 +73,7 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(f.dir.path()));
         f.app = std::make_unique<Application>(QStringLiteral("."),
-            Application::Services { f.guard, f.prompter, f.timers, f.launcher, f.clock });
+            f.services());
         QVERIFY(f.app->start());
         QVERIFY(QDir::setCurrent(elsewhere.path())); // as a file dialog might
         f.app->shutdown();

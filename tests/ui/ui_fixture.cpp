@@ -25,6 +25,7 @@ void writeDataFiles(const Database &db, const QString &dir)
 }
 
 UiFixture::UiFixture()
+    : drives(createFolderDriveFinder(dir.filePath(QStringLiteral("recorder-drive"))))
 {
     timers.onTick = [this](int id) {
         if (app)
@@ -34,9 +35,13 @@ UiFixture::UiFixture()
 
 bool UiFixture::start()
 {
-    app = std::make_unique<Application>(
-        dir.path(), Application::Services { guard, prompter, timers, launcher, clock });
+    app = std::make_unique<Application>(dir.path(), services());
     return app->start();
+}
+
+Application::Services UiFixture::services()
+{
+    return { guard, prompter, timers, launcher, clock, hidPort, *drives };
 }
 
 MainWindow &UiFixture::window() const

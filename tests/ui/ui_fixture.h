@@ -9,6 +9,8 @@
 #include "recording_prompter.h"
 #include "store/records.h"
 #include "app/application.h"
+#include "device/drive_finder.h"
+#include "sim/simulated_hid_port.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,11 +52,15 @@ struct UiFixture {
     ManualTimers timers;
     RecordingLauncher launcher;
     FixedClock clock;
+    // No recorder answers and no drive is mounted unless a test adds them.
+    SimulatedHidPort hidPort;
+    std::unique_ptr<DriveFinder> drives;
     std::unique_ptr<Application> app;
 
     UiFixture();
     // Starts the program on the data directory (whatever the test put there).
     bool start();
+    Application::Services services();
     MainWindow &window() const;
     Database &db() const;
     QString path(const QString &name) const { return dir.filePath(name); }
