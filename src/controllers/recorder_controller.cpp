@@ -180,11 +180,12 @@ void RecorderController::disconnectRecorder()
 }
 
 // The device is closed on the recorder thread, after whatever exchange is
-// running on it.
+// running on it; here when that thread has ended (the shutdown).
 void RecorderController::closeLink()
 {
-    if (const LinkPtr link = detachConnection(m_services.session, m_services.view))
-        m_worker.post([link] { link->device.reset(); });
+    const LinkPtr link = detachConnection(m_services.session, m_services.view);
+    if (link && !m_worker.post([link] { link->device.reset(); }))
+        link->device.reset();
 }
 
 // --- The card poll (timer 1) ------------------------------------------------

@@ -123,9 +123,10 @@ private slots:
         QCOMPARE(f.timers.period(HintTimer), 3000);
         QCOMPARE(f.timers.period(DeviceSearchTimer), 500);
         QVERIFY(!f.timers.isArmed(CardPollTimer));
-        // With no recorder code yet the device search stops after its first tick.
+        // The search's tick stops its timer; the open follows three seconds later.
         f.timers.advance(500);
         QVERIFY(!f.timers.isArmed(DeviceSearchTimer));
+        QVERIFY(QTest::qWaitFor([&] { return f.timers.isArmed(ConnectTimer); }, 10000));
     }
 
     void hintsCycleEveryThreeSeconds()
