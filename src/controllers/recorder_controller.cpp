@@ -96,6 +96,7 @@ void RecorderController::switchDriveToHid(bool fromTimer)
                 m_services.prompter.warn(QStringLiteral("Błąd wejścia w tryb HID"), QStringLiteral("Błąd"), true);
             }
             // Also without a drive: a recorder already in HID mode shows none.
+            // (The message box is modal: a disconnect meanwhile ends the search.)
             if (search == m_search)
                 m_services.timers.arm(ConnectTimer, ConnectDelayMs);
         });
