@@ -152,7 +152,8 @@ int main(int argc, char **argv)
     MainWindow window(db, dir.path());
     std::unique_ptr<Dispatcher> dispatcher;
     if (dispatch)
-        dispatcher = std::make_unique<Dispatcher>(Dispatcher::Services { db, window.viewState, window, prompter });
+        dispatcher
+            = std::make_unique<Dispatcher>(Dispatcher::Services { db, window.viewState, window, prompter });
     window.show();
     window.showTab(tab);
     fillMonthTree(window.monthTree, db);
