@@ -12,3 +12,8 @@ class MainView;
 // checksum changes nothing in the table but still shows its row.
 void decodeDeviceRecord(
     Database &db, uint32_t &newEventCount, MainView &view, const uint8_t *chunk, int offset);
+
+// The same for the first recordCount records of a chunk, in order, with their
+// rows handed to the view in one call.
+void decodeDeviceRecords(
+    Database &db, uint32_t &newEventCount, MainView &view, const uint8_t *chunk, int recordCount);

@@ -109,8 +109,8 @@ DownloadResult downloadEvents(DownloadContext &c)
             return readError();
         const bool merged = c.onGuiThread([&] {
             c.view.setProgress(percent);
-            for (int offset = 0; offset < DownloadChunkSize; offset += DeviceRecordSize)
-                decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), offset);
+            decodeDeviceRecords(
+                c.db, c.session.newEventCount, c.view, chunk.data(), DownloadChunkSize / DeviceRecordSize);
         });
         if (!merged)
             return interrupted();

@@ -3,7 +3,15 @@
 // do to the main window. The program's MainWindow implements it; tests record
 // the calls.
 
+#include <QList>
 #include <QString>
+
+// The three texts of one deviceEventList row: "Zdarzenie", "Data", "Wartość".
+struct DeviceEventRowTexts {
+    QString label;
+    QString time;
+    QString detail;
+};
 
 class MainView {
 public:
@@ -22,6 +30,13 @@ public:
     // deviceEventList rows while a download reads the recorder.
     virtual void clearDeviceEventList() = 0;
     virtual void addDeviceEventRow(const QString &label, const QString &time, const QString &detail) = 0;
+    // The rows of one downloaded chunk, in order. A window that can take them
+    // at once saves a row-by-row insertion; the rows are the same.
+    virtual void addDeviceEventRows(const QList<DeviceEventRowTexts> &rows)
+    {
+        for (const DeviceEventRowTexts &row : rows)
+            addDeviceEventRow(row.label, row.time, row.detail);
+    }
 
     // The end of a download: the month tree and both selectors rebuilt, the
     // employee, card and report lists rebuilt, the day list emptied, and the

@@ -73,6 +73,27 @@ void addRow(ListControl &list, const QString &text0, const QString &text1, const
     list.widget->setItem(row, 2, newItem(text2));
 }
 
+void addRows(ListControl &list, qsizetype count, const RowTexts &text)
+{
+    if (count <= 0)
+        return;
+    QTableWidget *table = list.widget;
+    const int first = list.rowCount;
+    const int columns = table->columnCount();
+    table->model()->insertRows(first, int(count));
+    {
+        // The rows are new and empty: one repaint of the viewport stands for
+        // a change signal from every cell, which costs more than the cell.
+        const QSignalBlocker blocker(table->model());
+        for (qsizetype r = 0; r < count; ++r) {
+            for (int c = 0; c < columns; ++c)
+                table->setItem(first + int(r), c, newItem(text(r, c)));
+        }
+    }
+    table->viewport()->update();
+    list.rowCount += int(count);
+}
+
 void addDayRow(ListControl &list, const QStringList &texts, qint64 itemParameter)
 {
     const int row = insertRowAtEnd(list);

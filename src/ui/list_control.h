@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTableWidget;
 
@@ -23,6 +24,10 @@ struct ListColumn {
 void setupListColumns(ListControl &list, const QList<ListColumn> &columns, bool singleSelection);
 
 void addRow(ListControl &list, const QString &text0, const QString &text1, const QString &text2);
+// count rows at the end, cell texts from text(row, column) for every column;
+// the rows are those that addRow would add one by one, inserted at once.
+using RowTexts = std::function<QString(qsizetype row, int column)>;
+void addRows(ListControl &list, qsizetype count, const RowTexts &text);
 void addDayRow(ListControl &list, const QStringList &texts, qint64 itemParameter);
 // The check box in column 0 starts unticked.
 void addReportRow(ListControl &list, const QString &card, const QString &name, const QString &extra);

@@ -8,6 +8,7 @@
 #include "ui/day_rows.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -50,16 +51,17 @@ void fillCardList(ListControl &list, const Database &db, uint32_t year, uint32_t
 {
     clearList(list);
     const QSignalBlocker blocker(list.widget);
+    // A month can hold tens of thousands of card events: looking each card
+    // up among the rows already added would grow with the square of them.
+    QSet<QString> shown;
     EventRecord event;
     for (int64_t index = 0; !getEvent(db, year, month, index, event); ++index) {
         if (event.type != CardEvent)
             continue;
         const QString card = cardToText(event.card());
-        bool shown = false;
-        for (int row = 0; row < list.rowCount && !shown; ++row)
-            shown = cellText(list, row, 0) == card;
-        if (shown)
+        if (shown.contains(card))
             continue;
+        shown.insert(card);
         const UserNames names = lookupUserNames(db, card);
         addRow(list, card, names.fullName, names.extraId);
     }
@@ -69,11 +71,16 @@ void fillCardList(ListControl &list, const Database &db, uint32_t year, uint32_t
 void fillDeviceEventList(ListControl &list, const Database &db, uint32_t year, uint32_t month)
 {
     const QSignalBlocker blocker(list.widget);
+    QList<DeviceEventRow> rows;
     EventRecord event;
     for (int64_t index = 0; !getEvent(db, year, month, index, event); ++index) {
-        if (const auto row = deviceEventRow(db, event, DeviceEventForm::MonthList))
-            addRow(list, row->label, row->time, row->detail);
+        if (auto row = deviceEventRow(db, event, DeviceEventForm::MonthList))
+            rows.append(std::move(*row));
     }
+    addRows(list, rows.size(), [&rows](qsizetype row, int column) {
+        const DeviceEventRow &texts = rows.at(row);
+        return column == 0 ? texts.label : column == 1 ? texts.time : texts.detail;
+    });
 }
 
 void fillDayList(

@@ -19,7 +19,9 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,10 @@ constexpr int WindowHeight = 600;
 constexpr int GuiFontPixels = 10;
 constexpr int SystemFontPixels = 13;
 constexpr int StatusBarHeight = 22;
+// A download hands in a chunk's rows far more often than anyone can read
+// them. Putting each chunk into the list on its own makes the list lay out
+// and draw itself for each, which costs more than the download itself.
+constexpr int PendingDeviceRowsPeriodMs = 40;
 
 template <typename Widget> Widget *placed(Widget *widget, const char *name, const QRect &geometry)
 {
@@ -110,6 +116,11 @@ MainWindow::MainWindow(const Database &db, const QString &dataDir)
     reportList.widget->hide(); // shown by start-up once filled
     employeeReportButton->hide();
     imageUpdateButton->hide();
+
+    m_pendingDeviceRowsTimer = new QTimer(this);
+    m_pendingDeviceRowsTimer->setSingleShot(true);
+    m_pendingDeviceRowsTimer->setInterval(PendingDeviceRowsPeriodMs);
+    connect(m_pendingDeviceRowsTimer, &QTimer::timeout, this, &MainWindow::takePendingDeviceRows);
 
     createTooltips();
     installRowColours();
@@ -377,7 +388,12 @@ void MainWindow::appendMessage(const QString &text)
 
 void MainWindow::showProgress(bool visible)
 {
-    runOnGuiThread(this, [this, visible] { progressBar->setVisible(visible); });
+    runOnGuiThread(this, [this, visible] {
+        // The download is over: its last rows are listed now, not on the timer.
+        if (!visible)
+            takePendingDeviceRows();
+        progressBar->setVisible(visible);
+    });
 }
 
 void MainWindow::setProgress(int percent)
@@ -422,17 +438,46 @@ void MainWindow::drawPictureFiles()
 
 void MainWindow::clearDeviceEventList()
 {
-    runOnGuiThread(this, [this] { clearList(deviceEventList); });
+    runOnGuiThread(this, [this] {
+        m_pendingDeviceRowsTimer->stop();
+        m_pendingDeviceRows.clear();
+        clearList(deviceEventList);
+    });
 }
 
 void MainWindow::addDeviceEventRow(const QString &label, const QString &time, const QString &detail)
 {
-    runOnGuiThread(this, [this, label, time, detail] { addRow(deviceEventList, label, time, detail); });
+    runOnGuiThread(this, [this, label, time, detail] {
+        takePendingDeviceRows();
+        addRow(deviceEventList, label, time, detail);
+    });
+}
+
+void MainWindow::addDeviceEventRows(const QList<DeviceEventRowTexts> &rows)
+{
+    runOnGuiThread(this, [this, &rows] {
+        m_pendingDeviceRows.append(rows);
+        if (!m_pendingDeviceRowsTimer->isActive())
+            m_pendingDeviceRowsTimer->start();
+    });
+}
+
+void MainWindow::takePendingDeviceRows()
+{
+    m_pendingDeviceRowsTimer->stop();
+    if (m_pendingDeviceRows.isEmpty())
+        return;
+    const QList<DeviceEventRowTexts> rows = std::exchange(m_pendingDeviceRows, {});
+    addRows(deviceEventList, rows.size(), [&rows](qsizetype row, int column) {
+        const DeviceEventRowTexts &texts = rows.at(row);
+        return column == 0 ? texts.label : column == 1 ? texts.time : texts.detail;
+    });
 }
 
 void MainWindow::refreshAfterDownload()
 {
     runOnGuiThread(this, [this] {
+        takePendingDeviceRows();
         fillMonthCombo(monthCombo);
         fillYearCombo(yearCombo, m_db);
         fillEmployeeList(employeeList, m_db);

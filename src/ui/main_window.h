@@ -20,6 +20,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QStatusBar;
+class QTimer;
 class QTreeWidget;
 
 struct TooltipControl {
@@ -45,6 +46,7 @@ public:
     void setControlsEnabled(bool enabled) override;
     void clearDeviceEventList() override;
     void addDeviceEventRow(const QString &label, const QString &time, const QString &detail) override;
+    void addDeviceEventRows(const QList<DeviceEventRowTexts> &rows) override;
     void refreshAfterDownload() override;
     void refreshEmployees() override;
     void refreshEvents() override;
@@ -166,6 +168,8 @@ private:
     void installRowColours();
     BitmapButton *createButton(const char *name, const QString &text, const QRect &geometry);
     void connectCommandButtons();
+    // Puts the rows a download handed in so far into deviceEventList.
+    void takePendingDeviceRows();
 
     const Database &m_db;
     QString m_dataDir;
@@ -173,4 +177,9 @@ private:
     QLabel *m_statusLabel = nullptr;
     QString m_statusText;
     QString m_messageText;
+    // Rows of a download not yet in deviceEventList; they go in when the
+    // timer runs out, when the download ends, and before any other change
+    // of the list through the MainView.
+    QList<DeviceEventRowTexts> m_pendingDeviceRows;
+    QTimer *m_pendingDeviceRowsTimer = nullptr;
 };

@@ -1,6 +1,7 @@
 // The main window as start-up leaves it: the creation table, the tabs, what
 // is visible, and the operations other code writes into the window with.
 
+#include "store/cards.h"
 #include "test_registry.h"
 #include "ui/main_window.h"
 #include "ui_fixture.h"
@@ -22,6 +23,24 @@ class TestMainWindow : public QObject {
     MainWindow *w = nullptr;
 
     QWidget *control(const QString &name) const { return w->findChild<QWidget *>(name); }
+    // Every cell of deviceEventList: its text, its flags and the colours it is drawn with.
+    QStringList deviceListCells() const
+    {
+        QStringList cells;
+        QTableWidget *table = w->deviceEventList.widget;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem *item = table->item(row, column);
+                const std::optional<CellColours> colours = w->cellColours(w->deviceEventList, row, column);
+                cells.append(QStringLiteral("%1|%2|%3|%4")
+                                 .arg(item ? item->text() : QStringLiteral("(none)"))
+                                 .arg(item ? int(item->flags()) : -1)
+                                 .arg(colours ? colours->text.name() : QString())
+                                 .arg(colours ? colours->background.name() : QString()));
+            }
+        }
+        return cells;
+    }
     QSet<QWidget *> visibleControls() const
     {
         QSet<QWidget *> visible;
@@ -298,6 +317,74 @@ private slots:
         w->setControlsEnabled(false);
         QVERIFY(!w->statusBar->isEnabled());
         QCOMPARE(w->statusBar->grab().toImage(), enabled);
+    }
+
+    // A download hands in the rows of each chunk at once; the window may put
+    // them into the list later, but the list must end as row-by-row adding
+    // leaves it, mixed with single rows too.
+    void deviceRowsInChunksEndAsRowsAddedOneByOne_data()
+    {
+        QTest::addColumn<QList<int>>("chunkSizes"); // 0: one row through addDeviceEventRow
+        QTest::addColumn<bool>("cardChosen");
+        QTest::newRow("one chunk") << QList<int> { 3 } << false;
+        QTest::newRow("chunks and the last slot") << QList<int> { 3, 3, 3, 1 } << false;
+        QTest::newRow("single rows between chunks") << QList<int> { 2, 0, 3, 0, 0, 1 } << false;
+        QTest::newRow("a card chosen") << QList<int> { 3, 2, 3 } << true;
+    }
+    void deviceRowsInChunksEndAsRowsAddedOneByOne()
+    {
+        QFETCH(QList<int>, chunkSizes);
+        QFETCH(bool, cardChosen);
+        QList<DeviceEventRowTexts> rows;
+        for (int i = 0; i < 12; ++i) {
+            rows.append({ i % 4 == 3 ? QStringLiteral("Zmiana czasu") : QStringLiteral("Karta"),
+                QStringLiteral("07:%1:00 11-03-2024").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("102000000%1").arg(i % 3) });
+        }
+        if (cardChosen) {
+            w->cardList.selectedRow = 0;
+            w->viewState.selectedCard = textToCard(QStringLiteral("1020000001"));
+        }
+        w->clearDeviceEventList();
+        qsizetype used = 0;
+        for (int size : chunkSizes)
+            used += qMax(size, 1);
+        for (qsizetype i = 0; i < used; ++i)
+            w->addDeviceEventRow(rows[i].label, rows[i].time, rows[i].detail);
+        const QStringList oneByOne = deviceListCells();
+        QCOMPARE(oneByOne.size(), used * 3);
+
+        w->clearDeviceEventList();
+        w->showProgress(true);
+        qsizetype next = 0;
+        for (int size : chunkSizes) {
+            if (size == 0) {
+                w->addDeviceEventRow(rows[next].label, rows[next].time, rows[next].detail);
+                ++next;
+                continue;
+            }
+            w->addDeviceEventRows(rows.mid(next, size));
+            next += size;
+        }
+        // The end of the download lists every row at once, without waiting.
+        w->showProgress(false);
+        QCOMPARE(deviceListCells(), oneByOne);
+        QCOMPARE(w->deviceEventList.rowCount, int(used));
+    }
+
+    void deviceRowsOfADownloadAppearWhileItRuns()
+    {
+        w->showProgress(true);
+        w->addDeviceEventRows({ { QStringLiteral("Karta"), QStringLiteral("07:00:00 11-03-2024"),
+            QStringLiteral("1020000001") } });
+        QTRY_COMPARE(w->deviceEventList.rowCount, 1);
+        // Rows still waiting when the list is emptied are gone with it.
+        w->addDeviceEventRows({ { QStringLiteral("Karta"), QStringLiteral("07:00:01 11-03-2024"),
+            QStringLiteral("1020000002") } });
+        w->clearDeviceEventList();
+        w->showProgress(false);
+        QCOMPARE(w->deviceEventList.rowCount, 0);
+        QCOMPARE(w->deviceEventList.widget->rowCount(), 0);
     }
 
     void mainViewCallsFromAWorkerThreadReachTheWindow()
