@@ -78,8 +78,10 @@ Run download(SimulatedRecorder &recorder, SimulatedHidPort &port, Database &db, 
     NullPrompter prompter;
     session.connectedLink = openDeviceLink(port);
     DownloadContext context { db, session, view, prompter, log };
-    if (guiObject)
+    if (guiObject) {
         context.onGuiThread = queuedGuiCall(guiObject);
+        context.chunksPerGuiCall = WindowChunksPerGuiCall;
+    }
     Run run;
     const int before = recorder.exchangeCount();
     QElapsedTimer timer;

@@ -251,7 +251,8 @@ void RecorderController::runDownload()
 {
     Services &s = m_services;
     const GuiCall onGuiThread = queuedGuiCall(this);
-    DownloadContext context { s.db, s.session, s.view, s.prompter, s.log, &s.timers, onGuiThread };
+    DownloadContext context { s.db, s.session, s.view, s.prompter, s.log, &s.timers, onGuiThread,
+        WindowChunksPerGuiCall };
     const DownloadResult result = downloadEvents(context);
     // Records merged before a read error are real events too: keep them.
     if (result.outcome == DownloadOutcome::Finished || result.outcome == DownloadOutcome::ReadError)

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -97,52 +99,76 @@ DownloadResult downloadEvents(DownloadContext &c)
         return shown ? result : interrupted();
     };
 
+    // Chunks read since the last GUI call, merged there together.
+    struct ReadChunk {
+        Chunk bytes;
+        int recordCount;
+        int percent; // the progress before the chunk was read; -1: none
+    };
+    std::vector<ReadChunk> batch;
+    batch.reserve(size_t(std::max(c.chunksPerGuiCall, 1)));
+    const auto mergeBatch = [&] {
+        const bool merged = batch.empty() || c.onGuiThread([&] {
+            for (const ReadChunk &read : batch) {
+                if (read.percent >= 0)
+                    c.view.setProgress(read.percent);
+                decodeDeviceRecords(c.db, c.session.newEventCount, c.view, read.bytes.data(), read.recordCount);
+            }
+        });
+        batch.clear();
+        return merged;
+    };
+
     Chunk chunk;
     Chunk previous;
     chunk.fill(0xFF);
     uint32_t address = 0;
-    uint32_t count = 0;
-    for (;;) {
+    std::optional<uint32_t> count;
+    bool readFailed = false;
+    while (!count) {
         const int percent = int((address / DeviceRecordSize) * 100 / 65536);
         previous = chunk;
-        if (readChunk(*link, address, DownloadChunkSize, chunk.data()) != LinkResult::Ok)
-            return readError();
-        const bool merged = c.onGuiThread([&] {
-            c.view.setProgress(percent);
-            decodeDeviceRecords(
-                c.db, c.session.newEventCount, c.view, chunk.data(), DownloadChunkSize / DeviceRecordSize);
-        });
-        if (!merged)
-            return interrupted();
+        if (readChunk(*link, address, DownloadChunkSize, chunk.data()) != LinkResult::Ok) {
+            readFailed = true;
+            break;
+        }
+        batch.push_back({ chunk, DownloadChunkSize / DeviceRecordSize, percent });
         if (allEmpty(chunk.data(), DownloadChunkSize)) {
             count = countRecordsAtEnd(address, previous.data());
             break;
         }
         address += DownloadChunkSize;
-        if (EventAreaSize - address > uint32_t(DownloadChunkSize))
-            continue;
-        // The memory is full up to its last slot, which no chunk covers.
-        previous = chunk;
-        if (readChunk(*link, LastSlotAddress, DeviceRecordSize, chunk.data()) != LinkResult::Ok)
-            return readError();
-        if (!c.onGuiThread(
-                [&] { decodeDeviceRecord(c.db, c.session.newEventCount, c.view, chunk.data(), 0); }))
+        if (EventAreaSize - address <= uint32_t(DownloadChunkSize)) {
+            // The memory is full up to its last slot, which no chunk covers.
+            previous = chunk;
+            if (readChunk(*link, LastSlotAddress, DeviceRecordSize, chunk.data()) != LinkResult::Ok) {
+                readFailed = true;
+                break;
+            }
+            batch.push_back({ chunk, 1, -1 });
+            count = allEmpty(chunk.data(), DeviceRecordSize) ? countRecordsAtEnd(LastSlotAddress, previous.data())
+                                                             : EventAreaSize / DeviceRecordSize;
+            break;
+        }
+        if (int(batch.size()) >= c.chunksPerGuiCall && !mergeBatch())
             return interrupted();
-        count = allEmpty(chunk.data(), DeviceRecordSize) ? countRecordsAtEnd(LastSlotAddress, previous.data())
-                                                         : EventAreaSize / DeviceRecordSize;
-        break;
     }
+    // What arrived before a read error is merged all the same.
+    if (!mergeBatch())
+        return interrupted();
+    if (readFailed)
+        return readError();
 
     const bool ended = c.onGuiThread([&] {
         c.view.showProgress(false);
         c.view.refreshAfterDownload();
         c.log.logCode(ActivityDownloadFinished);
-        c.view.appendMessage(countText(count, c.session.newEventCount));
+        c.view.appendMessage(countText(*count, c.session.newEventCount));
         c.view.setControlsEnabled(true);
         if (c.timers)
             c.timers->arm(CardPollTimer, CardPollPeriodMs);
         result.outcome = DownloadOutcome::Finished;
-        result.recordCount = count;
+        result.recordCount = *count;
         result.newEventCount = c.session.newEventCount;
     });
     return ended ? result : interrupted();

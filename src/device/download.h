@@ -19,6 +19,9 @@ constexpr int DownloadChunkSize = 48;
 // gives up as if the recorder had gone.
 constexpr int DownloadChunkRetries = 3;
 
+// What the program's window takes in one GUI call while a download runs.
+constexpr int WindowChunksPerGuiCall = 16;
+
 struct DownloadContext {
     Database &db;
     RecorderSession &session; // connectedLink, newEventCount
@@ -27,6 +30,9 @@ struct DownloadContext {
     ActivityLog &log;
     Timers *timers = nullptr; // the card poll is stopped while the download talks to the recorder
     GuiCall onGuiThread = directGuiCall();
+    // Chunks read between two GUI calls. A hop to a GUI thread busy with its
+    // event loop costs more than reading a chunk, so the program sends several.
+    int chunksPerGuiCall = 1;
 };
 
 // Interrupted: the program began shutting down while the download ran; the

@@ -122,6 +122,49 @@ private slots:
         QVERIFY(f.prompter.prompts().isEmpty());
     }
 
+    // Several chunks per GUI call: the same table, rows, progress and count;
+    // a read error still merges what arrived before it.
+    void chunksTakenTogether_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("unplugAfter");
+        QTest::newRow("end inside a call") << 100 << -1;
+        QTest::newRow("end on a call's edge") << 3 * 16 * 2 << -1;
+        QTest::newRow("read error") << 200 << 20;
+    }
+    void chunksTakenTogether()
+    {
+        QFETCH(int, records);
+        QFETCH(int, unplugAfter);
+        DownloadFixture one;
+        DownloadFixture together;
+        together.context.chunksPerGuiCall = 16;
+        int callsTogether = 0;
+        together.context.onGuiThread = [&](const std::function<void()> &work) {
+            ++callsTogether;
+            work();
+            return true;
+        };
+        for (DownloadFixture *f : { &one, &together }) {
+            f->recorder.fillWithCardEvents(records, Start);
+            f->connect();
+            if (unplugAfter >= 0)
+                f->recorder.faults.disconnectAfter = f->recorder.exchangeCount() + unplugAfter;
+        }
+        const DownloadResult a = one.download();
+        const DownloadResult b = together.download();
+        QCOMPARE(int(b.outcome), int(a.outcome));
+        QCOMPARE(b.newEventCount, a.newEventCount);
+        QCOMPARE(tableSize(together.db), tableSize(one.db));
+        QCOMPARE(together.view.rows(), one.view.rows());
+        QCOMPARE(progressValues(together.view), progressValues(one.view));
+        QCOMPARE(countMessages(together.view), countMessages(one.view));
+        QCOMPARE(together.prompter.texts(), one.prompter.texts());
+        // Start, one call per 16 chunks (the empty chunk included), end.
+        const int chunks = unplugAfter >= 0 ? unplugAfter : records / 3 + 1;
+        QCOMPARE(callsTogether, 2 + (chunks + 15) / 16);
+    }
+
     void theCardPollIsStoppedWhileTheDownloadRuns()
     {
         DownloadFixture f;
