@@ -2,12 +2,17 @@
 #include "device/device_link.h"
 #include "device/recorder_clock.h"
 #include "device/registers.h"
+#include "event_builders.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
+#include "sim/simulator_console.h"
+#include "sim/simulator_options.h"
+#include "store/event_file.h"
 #include "store/event_table.h"
 #include "store/event_types.h"
 #include "test_registry.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -86,6 +91,115 @@ private slots:
         const EventRecord update = recordAt(recorder, 0);
         QCOMPARE(update.type, uint8_t(FirmwareUpdate));
         QCOMPARE(timeOf(update), set.addSecs(42));
+    }
+
+    void cardCommand_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("memoryFull");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("card"); // empty: no card held to the reader
+        const QByteArray card = QByteArray::fromHex("0a1b2c3d4e");
+        const QString held = QStringLiteral("Karta 0a1b2c3d4e przyłożona.");
+        const auto unknown = [](const char *text) {
+            return QStringLiteral("Nieznane polecenie: %1 (znane: karta XXXXXXXXXX)")
+                .arg(QLatin1String(text));
+        };
+        QTest::newRow("card") << QByteArray("karta 0a1b2c3d4e") << false << held << card;
+        QTest::newRow("upper case, spaces, CR")
+            << QByteArray("  karta \t 0A1B2C3D4E \r") << false << held << card;
+        QTest::newRow("memory full") << QByteArray("karta 0a1b2c3d4e") << true
+                                     << QStringLiteral("Karta 0a1b2c3d4e przyłożona; pamięć zdarzeń pełna.")
+                                     << card;
+        QTest::newRow("nine digits") << QByteArray("karta 0a1b2c3d4") << false << unknown("karta 0a1b2c3d4")
+                                     << QByteArray();
+        QTest::newRow("twelve digits")
+            << QByteArray("karta 0a1b2c3d4e5f") << false << unknown("karta 0a1b2c3d4e5f") << QByteArray();
+        QTest::newRow("not hex") << QByteArray("karta 0a1b2c3d4g") << false << unknown("karta 0a1b2c3d4g")
+                                 << QByteArray();
+        QTest::newRow("other word") << QByteArray("kartka 0a1b2c3d4e") << false
+                                    << unknown("kartka 0a1b2c3d4e") << QByteArray();
+        QTest::newRow("no number") << QByteArray("karta") << false << unknown("karta") << QByteArray();
+    }
+    void cardCommand()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, memoryFull);
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, card);
+        SimulatedRecorder recorder;
+        qint64 monotonic = 0;
+        recorder.runClock([&] { return monotonic; });
+        recorder.setClock(QDateTime(QDate(2024, 3, 12), QTime(7, 59, 0)));
+        monotonic += 30000;
+        if (memoryFull)
+            recorder.fillWithCardEvents(SimulatedRecorder::SlotCount, QDateTime(QDate(2024, 1, 1), QTime()));
+        const int eventsBefore = recorder.eventCount();
+        SimulatorConsole console(recorder, -1, -1);
+        QCOMPARE(console.execute(line), answer);
+        if (card.isEmpty()) {
+            QCOMPARE(recorder.card, CardBytes {});
+            QCOMPARE(recorder.eventCount(), eventsBefore);
+            return;
+        }
+        SimulatedHidPort port(recorder);
+        const auto link = openDeviceLink(port);
+        CardBytes taken {};
+        QVERIFY(!takeCardNumber(*link, taken));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(taken.data()), 5), card);
+        QCOMPARE(recorder.card, CardBytes {});
+        if (memoryFull) {
+            QCOMPARE(recorder.eventCount(), SimulatedRecorder::SlotCount);
+            return;
+        }
+        QCOMPARE(recorder.eventCount(), 1);
+        const EventRecord stored = recordAt(recorder, 0);
+        QCOMPARE(stored.type, uint8_t(CardEvent));
+        QCOMPARE(stored.card(), taken);
+        QCOMPARE(timeOf(stored), QDateTime(QDate(2024, 3, 12), QTime(7, 59, 30)));
+    }
+
+    // What the demo shows: the events the program has downloaded before come
+    // back as known, the demo events after them are new, with the same cards.
+    void copiedEventsAreKnownAndDemoEventsNew()
+    {
+        const CardBytes anna { 0x04, 0xa1, 0xb2, 0xc3, 0xd5 };
+        const CardBytes jan { 0x04, 0xa1, 0xb2, 0xc3, 0xd4 };
+        Database local;
+        insertEvent(local, makeEvent(CardEvent, 2024, 3, 28, 7, 50, 1, anna));
+        insertEvent(local, makeEvent(PowerOn, 2024, 3, 28, 7, 0, 0, {}));
+        insertEvent(local, makeEvent(CardEvent, 2024, 3, 28, 7, 55, 2, jan));
+        insertEvent(local, makeEvent(ManualEvent, 2024, 3, 28, 16, 0, 0, jan));
+        insertEvent(local, makeEvent(CardEvent, 2024, 3, 29, 16, 5, 3, anna));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("events.dat")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encodeEventFile(local));
+        file.close();
+
+        SimulatedRecorder recorder;
+        QString error;
+        const std::vector<CardBytes> cards = copyCardEvents(file.fileName(), recorder, error);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(cards, (std::vector<CardBytes> { anna, jan }));
+        QCOMPARE(recorder.eventCount(), 3);
+        recorder.addDemoEvents(9, QDateTime(QDate(2024, 4, 1), QTime(6, 30)), cards);
+
+        uint32_t newEvents = 0;
+        for (int slot = 0; slot < recorder.eventCount(); ++slot)
+            QVERIFY(!mergeDeviceRecord(local,
+                reinterpret_cast<const uint8_t *>(recorder.eventMemory.constData()) + slot * 16, newEvents));
+        QCOMPARE(newEvents, 9u);
+        int known = 0;
+        forEachEvent(local, [&](const EventRecord &e) {
+            known += e.origin == 2;
+            if (e.origin == 1 && e.type == CardEvent)
+                QVERIFY(e.card() == anna || e.card() == jan);
+        });
+        QCOMPARE(known, 3);
+
+        copyCardEvents(dir.filePath(QStringLiteral("missing.dat")), recorder, error);
+        QVERIFY(!error.isEmpty());
     }
 };
 
