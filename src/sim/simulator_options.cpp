@@ -20,9 +20,27 @@ bool parseNumber(const QString &text, int min, int max, int &value)
     return ok && value >= min && value <= max;
 }
 
+// What a recorder stores by itself; manual events and leave come from the program alone.
+bool madeByRecorder(uint8_t type)
+{
+    switch (type) {
+    case CardEvent:
+    case DeletedCardEvent:
+    case PowerOn:
+    case DateChange:
+    case SummerTime:
+    case WinterTime:
+    case FirmwareUpdate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-std::vector<CardBytes> copyCardEvents(const QString &eventsFile, SimulatedRecorder &recorder, QString &error)
+std::vector<CardBytes> copyRecorderEvents(
+    const QString &eventsFile, SimulatedRecorder &recorder, QString &error)
 {
     QFile file(eventsFile);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -33,12 +51,14 @@ std::vector<CardBytes> copyCardEvents(const QString &eventsFile, SimulatedRecord
     decodeEventFile(db, file.readAll());
     std::vector<CardBytes> cards;
     forEachEvent(db, [&](const EventRecord &event) {
-        if (event.type != CardEvent)
+        if (!madeByRecorder(event.type))
             return;
-        recorder.appendCardEvent(QDateTime(QDate(event.year, event.month, event.day),
-                                     QTime(event.hour, event.minute, event.second)),
-            event.card());
-        if (std::find(cards.begin(), cards.end(), event.card()) == cards.end())
+        // Deleted in the program only: the recorder still holds the card event.
+        const uint8_t type = event.type == DeletedCardEvent ? uint8_t(CardEvent) : event.type;
+        const QDateTime at(
+            QDate(event.year, event.month, event.day), QTime(event.hour, event.minute, event.second));
+        recorder.appendRecord(SimulatedRecorder::makeRecord(type, at, event.data));
+        if (type == CardEvent && std::find(cards.begin(), cards.end(), event.card()) == cards.end())
             cards.push_back(event.card());
     });
     return cards;
@@ -59,8 +79,8 @@ QString parseSimulatorOptions(
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("folder gniazda i dysku (drive)"));
     const QCommandLineOption hid(QStringLiteral("hid"), QStringLiteral("od razu urządzenie HID, bez dysku"));
     const QCommandLineOption eventsFile(QStringLiteral("events-file"),
-        QStringLiteral("najpierw zdarzenia kart z pliku events.dat programu; zdarzenia z --events "
-                       "dostają karty z tego pliku"),
+        QStringLiteral("najpierw zdarzenia rejestratora z pliku events.dat programu, jak już "
+                       "pobrane; zdarzenia z --events dostają karty z tego pliku"),
         QStringLiteral("PLIK"));
     const QCommandLineOption events(QStringLiteral("events"), QStringLiteral("liczba zdarzeń w pamięci (20)"),
         QStringLiteral("N"), QStringLiteral("20"));
@@ -93,7 +113,7 @@ QString parseSimulatorOptions(
     std::vector<CardBytes> cards;
     if (parser.isSet(eventsFile)) {
         QString error;
-        cards = copyCardEvents(parser.value(eventsFile), recorder, error);
+        cards = copyRecorderEvents(parser.value(eventsFile), recorder, error);
         if (!error.isEmpty())
             return error;
     }

@@ -19,7 +19,9 @@ struct SimulatorOptions {
 QString parseSimulatorOptions(
     const QStringList &arguments, SimulatedRecorder &recorder, SimulatorOptions &options);
 
-// Appends the card events of a program's events.dat to the recorder's memory,
-// as if it had stored them before an earlier download. Returns their cards in
-// order of first use; a file that cannot be read leaves error set.
-std::vector<CardBytes> copyCardEvents(const QString &eventsFile, SimulatedRecorder &recorder, QString &error);
+// Appends the events of a program's events.dat that a recorder makes (cards,
+// power-ons, clock changes) to the recorder's memory, as if it had stored them
+// before an earlier download. Returns their cards in order of first use; a
+// file that cannot be read leaves error set.
+std::vector<CardBytes> copyRecorderEvents(
+    const QString &eventsFile, SimulatedRecorder &recorder, QString &error);

@@ -12,6 +12,7 @@
 #include "store/event_types.h"
 #include "test_registry.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,7 +161,8 @@ private slots:
     }
 
     // What the demo shows: the events the program has downloaded before come
-    // back as known, the demo events after them are new, with the same cards.
+    // back as known, the demo events after them are new, with the same cards;
+    // what the program added itself stays its own.
     void copiedEventsAreKnownAndDemoEventsNew()
     {
         const CardBytes anna { 0x04, 0xa1, 0xb2, 0xc3, 0xd5 };
@@ -171,6 +173,8 @@ private slots:
         insertEvent(local, makeEvent(CardEvent, 2024, 3, 28, 7, 55, 2, jan));
         insertEvent(local, makeEvent(ManualEvent, 2024, 3, 28, 16, 0, 0, jan));
         insertEvent(local, makeEvent(CardEvent, 2024, 3, 29, 16, 5, 3, anna));
+        insertEvent(local, makeEvent(DeletedCardEvent, 2024, 3, 29, 16, 6, 0, jan));
+        insertEvent(local, makeEvent(PlannedLeave, 2024, 3, 29, 0, 0, 0, jan));
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("events.dat")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -179,10 +183,10 @@ private slots:
 
         SimulatedRecorder recorder;
         QString error;
-        const std::vector<CardBytes> cards = copyCardEvents(file.fileName(), recorder, error);
+        const std::vector<CardBytes> cards = copyRecorderEvents(file.fileName(), recorder, error);
         QVERIFY(error.isEmpty());
         QCOMPARE(cards, (std::vector<CardBytes> { anna, jan }));
-        QCOMPARE(recorder.eventCount(), 3);
+        QCOMPARE(recorder.eventCount(), 5);
         recorder.addDemoEvents(9, QDateTime(QDate(2024, 4, 1), QTime(6, 30)), cards);
 
         uint32_t newEvents = 0;
@@ -190,15 +194,15 @@ private slots:
             QVERIFY(!mergeDeviceRecord(local,
                 reinterpret_cast<const uint8_t *>(recorder.eventMemory.constData()) + slot * 16, newEvents));
         QCOMPARE(newEvents, 9u);
-        int known = 0;
+        QMap<int, int> byOrigin;
         forEachEvent(local, [&](const EventRecord &e) {
-            known += e.origin == 2;
+            ++byOrigin[e.origin];
             if (e.origin == 1 && e.type == CardEvent)
                 QVERIFY(e.card() == anna || e.card() == jan);
         });
-        QCOMPARE(known, 3);
+        QCOMPARE(byOrigin, (QMap<int, int> { { 0, 2 }, { 1, 9 }, { 2, 5 } }));
 
-        copyCardEvents(dir.filePath(QStringLiteral("missing.dat")), recorder, error);
+        copyRecorderEvents(dir.filePath(QStringLiteral("missing.dat")), recorder, error);
         QVERIFY(!error.isEmpty());
     }
 };
