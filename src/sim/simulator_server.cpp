@@ -4,7 +4,9 @@
 #include "sim/simulated_recorder.h"
 #include "sim/simulator_console.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -57,6 +59,8 @@ QString SimulatorServer::becomeHid()
 {
     m_drive.remove();
     m_isDrive = false;
+    if (!QDir().mkpath(QFileInfo(m_path).path()))
+        return QStringLiteral("nie można utworzyć %1").arg(QFileInfo(m_path).path());
     const QByteArray path = m_path.toLocal8Bit();
     sockaddr_un address {};
     address.sun_family = AF_UNIX;

@@ -156,6 +156,7 @@ private slots:
         QVERIFY(!served.recorder.driveMode);
     }
 
+    // The folder is made when missing; a stopped simulator is a recorder pulled out.
     void stoppedLeavesNothingBehind_data()
     {
         QTest::addColumn<bool>("asHid");
@@ -167,10 +168,11 @@ private slots:
         QFETCH(bool, asHid);
         QTemporaryDir dir;
         SimulatedRecorder recorder;
-        const QString drive = dir.filePath(QStringLiteral("drive"));
-        const QString socket = SocketHidPort::socketPath(dir.path());
+        const QString folder = dir.filePath(QStringLiteral("not yet there"));
+        const QString drive = folder + QStringLiteral("/drive");
+        const QString socket = SocketHidPort::socketPath(folder);
         {
-            SimulatorServer server(recorder, dir.path());
+            SimulatorServer server(recorder, folder);
             QVERIFY(server.start(asHid ? SimulatorServer::StartAs::Hid : SimulatorServer::StartAs::Drive)
                         .isEmpty());
             QVERIFY(QFileInfo::exists(asHid ? socket : drive));
