@@ -15,6 +15,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+
+// How often the drive's readme is looked at: well inside the program's 3 s
+// between writing the switch and opening the device.
+constexpr int DriveWatchMs = 150;
+
+} // namespace
+
 SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &folder)
     : m_recorder(recorder)
     , m_drive(folder)

@@ -35,9 +35,6 @@ public:
     // Safe from any thread and from a signal handler.
     void stop();
 
-    // How often the drive's readme is looked at.
-    static constexpr int DriveWatchMs = 150;
-
 private:
     QString becomeHid();
     QString becomeDrive();
