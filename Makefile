@@ -1,6 +1,7 @@
 # Zegarnik: `make test` installs the packages, builds and runs every test;
 # `make run` starts the program on the folder data/ of the checkout;
-# `make demo` starts it on a fresh copy of the demo data (resources/demo).
+# `make demo` starts it on a fresh copy of the demo data (resources/demo), with a
+# simulated recorder beside it (scripts/demo.sh).
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -25,9 +26,7 @@ run: build
 	cd data && $(abspath $(BUILD))/src/app/zegarnik
 
 demo: build
-	rm -rf $(BUILD)/demo-data
-	cp -r resources/demo $(BUILD)/demo-data
-	cd $(BUILD)/demo-data && $(abspath $(BUILD))/src/app/zegarnik
+	sh scripts/demo.sh $(BUILD)
 
 bench: build
 	cmake --build $(BUILD) --target run_benchmarks

@@ -85,31 +85,61 @@ bool SimulatedRecorder::appendFirmwareUpdate(const QDateTime &at, uint8_t from, 
     return appendRecord(makeRecord(FirmwareUpdate, at, { from, to }));
 }
 
-void SimulatedRecorder::addDemoEvents(int count, const QDateTime &start)
+void SimulatedRecorder::addDemoEvents(
+    int count, const QDateTime &start, const std::vector<CardBytes> &givenCards)
 {
-    static const CardBytes cards[] = {
+    static const std::vector<CardBytes> madeUpCards = {
         { 0x04, 0xa1, 0x5c, 0x22, 0x90 },
         { 0x04, 0x7e, 0x31, 0x0b, 0x11 },
         { 0x04, 0x19, 0xd2, 0x6f, 0x3a },
     };
+    const std::vector<CardBytes> &cards = givenCards.empty() ? madeUpCards : givenCards;
+    const int cardCount = int(cards.size());
     if (count <= 0)
         return;
     appendPowerOn(start);
     QDate day = start.date();
     for (int made = 1; made < count;) {
         if (day.dayOfWeek() <= 5) {
-            for (int c = 0; c < 3 && made < count; ++c, ++made)
-                appendCardEvent(QDateTime(day, QTime(7, 50 + 3 * c, 10 + c)), cards[c]);
+            for (int c = 0; c < cardCount && made < count; ++c, ++made)
+                appendCardEvent(QDateTime(day, QTime(7, 50, 10).addSecs(c * 181)), cards[c]);
             if (made < count && day == start.date().addDays(1)) {
                 const QDateTime before(day, QTime(12, 0, 0));
                 appendDateChange(before, before.addSecs(-65));
                 ++made;
             }
-            for (int c = 0; c < 3 && made < count; ++c, ++made)
-                appendCardEvent(QDateTime(day, QTime(16, 2 + 4 * c, 30 + c)), cards[c]);
+            for (int c = 0; c < cardCount && made < count; ++c, ++made)
+                appendCardEvent(QDateTime(day, QTime(16, 2, 30).addSecs(c * 241)), cards[c]);
         }
         day = day.addDays(1);
     }
+}
+
+QDateTime SimulatedRecorder::currentTime() const
+{
+    if (!m_monotonicMs)
+        return clock;
+    return clock.addMSecs(m_monotonicMs() - m_clockSetAtMs);
+}
+
+void SimulatedRecorder::setClock(const QDateTime &time)
+{
+    clock = time;
+    if (m_monotonicMs)
+        m_clockSetAtMs = m_monotonicMs();
+}
+
+void SimulatedRecorder::runClock(std::function<qint64()> monotonicMs)
+{
+    const QDateTime now = currentTime();
+    m_monotonicMs = std::move(monotonicMs);
+    setClock(now);
+}
+
+bool SimulatedRecorder::presentCard(const CardBytes &number)
+{
+    card = number;
+    return appendCardEvent(currentTime(), number);
 }
 
 void SimulatedRecorder::fillWithCardEvents(int count, const QDateTime &start)
@@ -208,7 +238,7 @@ bool SimulatedRecorder::handleCommit(uint32_t address)
         const QTime time(bytes[2], bytes[1], bytes[0]);
         if (!date.isValid() || !time.isValid())
             return false;
-        clock = QDateTime(date, time);
+        setClock(QDateTime(date, time));
         return true;
     }
     case DriveModeRegister:
@@ -236,8 +266,9 @@ std::array<uint8_t, 32> SimulatedRecorder::registerFile() const
     std::array<uint8_t, 32> file {};
     file[0] = inBootloader ? BootloaderMarker : firmwareMajor;
     file[1] = firmwareMinor;
-    const QDate d = clock.date();
-    const QTime t = clock.time();
+    const QDateTime now = currentTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
     const uint8_t clockBytes[6] = { uint8_t(t.second()), uint8_t(t.minute()), uint8_t(t.hour()),
         uint8_t(d.day()), uint8_t(d.month()), uint8_t(d.year() - 2000) };
     std::copy(clockBytes, clockBytes + 6, file.begin() + (ClockRegister - RegisterBase));
@@ -284,7 +315,7 @@ void SimulatedRecorder::restart(bool intoBootloader)
     if (intoBootloader || firmwareChange[0] != 1)
         return;
     // Back in the firmware after an announced change: the new version runs and says so.
-    appendFirmwareUpdate(clock, firmwareChange[1], firmwareChange[2]);
+    appendFirmwareUpdate(currentTime(), firmwareChange[1], firmwareChange[2]);
     firmwareMinor = firmwareChange[2];
     firmwareChange = {};
 }

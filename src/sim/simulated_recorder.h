@@ -24,6 +24,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -48,11 +49,24 @@ public:
     // Registers and areas.
     bool driveMode = false;
     CardBytes card {}; // the last card held to the reader; zeros when none
-    QDateTime clock; // the last time set through the clock register
+    QDateTime clock; // the last time set through the clock register or setClock()
     std::array<uint8_t, 3> firmwareChange {};
     QByteArray eventMemory; // 1 MiB, 0xFF where never written
     QByteArray image; // 1 MiB disk image
     QByteArray firmware; // 28672 bytes, 0xFF where never written
+
+    // The recorder's own "now": the clock register's readout and the time of
+    // the events it stores itself. Once runClock() gave it a monotonic source
+    // it runs on from the time last set; without one (in-process tests) it
+    // stands still at clock.
+    QDateTime currentTime() const;
+    void setClock(const QDateTime &time);
+    void runClock(std::function<qint64()> monotonicMs);
+
+    // A card held to the reader: the card register keeps it until the program
+    // takes it, and the memory stores its event, as for every card. False when
+    // the memory is full (the register still holds the card).
+    bool presentCard(const CardBytes &number);
 
     // Event memory helpers: each appends one well-formed record at the next
     // free slot; false when the memory is full.
@@ -66,8 +80,9 @@ public:
     bool appendWinterTime(const QDateTime &at, const QDateTime &other);
     bool appendFirmwareUpdate(const QDateTime &at, uint8_t from, uint8_t to);
     // count records of a few working days: a power-on, then cards coming and
-    // going, with one change of the date among them.
-    void addDemoEvents(int count, const QDateTime &start);
+    // going, with one change of the date among them. Three made-up cards
+    // unless others are given.
+    void addDemoEvents(int count, const QDateTime &start, const std::vector<CardBytes> &cards = {});
     // count distinct card events, one second apart (a full memory is 65536).
     void fillWithCardEvents(int count, const QDateTime &start);
     int eventCount() const { return m_eventCount; }
@@ -100,6 +115,8 @@ private:
     std::array<uint8_t, 32> registerFile() const;
     void restart(bool intoBootloader);
 
+    std::function<qint64()> m_monotonicMs;
+    qint64 m_clockSetAtMs = 0;
     QByteArray m_staged;
     int m_eventCount = 0;
     int m_exchanges = 0;

@@ -2,8 +2,11 @@
 
 #include "device/socket_hid_port.h"
 #include "sim/simulated_recorder.h"
+#include "sim/simulator_console.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,8 +15,17 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+
+// How often the drive's readme is looked at: well inside the program's 3 s
+// between writing the switch and opening the device.
+constexpr int DriveWatchMs = 150;
+
+} // namespace
+
 SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &folder)
     : m_recorder(recorder)
+    , m_drive(folder)
     , m_path(SocketHidPort::socketPath(folder))
 {
     if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -22,18 +34,41 @@ SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &fol
 
 SimulatorServer::~SimulatorServer()
 {
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-        QFile::remove(m_path);
-    }
+    // Gone as a pulled-out recorder is: neither a socket nor a drive is left.
+    closeSocket();
+    if (m_isDrive)
+        m_drive.remove();
     for (int fd : m_stopPipe) {
         if (fd >= 0)
             ::close(fd);
     }
 }
 
-QString SimulatorServer::listen()
+QString SimulatorServer::start(StartAs as)
 {
+    if (as == StartAs::Hid)
+        return becomeHid();
+    return becomeDrive();
+}
+
+void SimulatorServer::readCommands(int inputFd, int answerFd)
+{
+    m_console = std::make_unique<SimulatorConsole>(m_recorder, inputFd, answerFd);
+}
+
+void SimulatorServer::stop()
+{
+    const char byte = 1;
+    if (m_stopPipe[1] >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(m_stopPipe[1], &byte, 1);
+}
+
+QString SimulatorServer::becomeHid()
+{
+    m_drive.remove();
+    m_isDrive = false;
+    if (!QDir().mkpath(QFileInfo(m_path).path()))
+        return QStringLiteral("nie można utworzyć %1").arg(QFileInfo(m_path).path());
     const QByteArray path = m_path.toLocal8Bit();
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -54,64 +89,99 @@ QString SimulatorServer::listen()
     return QString();
 }
 
-void SimulatorServer::stop()
+QString SimulatorServer::becomeDrive()
 {
-    const char byte = 1;
-    if (m_stopPipe[1] >= 0) [[maybe_unused]]
-        const ssize_t written = ::write(m_stopPipe[1], &byte, 1);
+    // No socket file at all, so an open fails at once instead of waiting for a hello.
+    closeSocket();
+    m_recorder.driveMode = false;
+    m_isDrive = true;
+    return m_drive.show();
 }
 
-// Waits for fd or the stop pipe; true when fd is readable and no stop was asked.
-bool SimulatorServer::waitReadable(int fd)
+void SimulatorServer::closeSocket()
 {
-    pollfd fds[2] = { { fd, POLLIN, 0 }, { m_stopPipe[0], POLLIN, 0 } };
+    dropClient();
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+        QFile::remove(m_path);
+    }
+}
+
+void SimulatorServer::dropClient()
+{
+    if (m_clientFd >= 0) {
+        ::close(m_clientFd);
+        m_clientFd = -1;
+    }
+}
+
+QString SimulatorServer::run()
+{
+    if (!m_isDrive && m_listenFd < 0)
+        return QStringLiteral("nie uruchomiono");
     for (;;) {
-        const int ready = ::poll(fds, 2, -1);
+        pollfd fds[3] = { { m_stopPipe[0], POLLIN, 0 }, { m_console ? m_console->inputFd() : -1, POLLIN, 0 },
+            { m_clientFd >= 0 ? m_clientFd : m_listenFd, POLLIN, 0 } };
+        const int ready = ::poll(fds, 3, m_isDrive ? DriveWatchMs : -1);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || fds[1].revents != 0)
-            return false;
-        return fds[0].revents != 0;
+        if (ready < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        if (fds[0].revents != 0)
+            return QString();
+        // Commands first: a card typed before a connection is there when it reads.
+        if (fds[1].revents != 0 && !m_console->readAvailable())
+            m_console.reset();
+        QString error;
+        if (m_isDrive && m_drive.hidRequested())
+            error = becomeHid();
+        else if (fds[2].revents != 0 && fds[2].fd == m_clientFd)
+            error = serveReport();
+        else if (fds[2].revents != 0 && fds[2].fd == m_listenFd)
+            acceptClient();
+        if (!error.isEmpty())
+            return error;
     }
 }
 
-void SimulatorServer::run()
+void SimulatorServer::acceptClient()
 {
-    if (m_listenFd < 0)
+    m_clientFd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (m_clientFd < 0)
         return;
-    while (waitReadable(m_listenFd)) {
-        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        serveClient(client);
-        ::close(client);
+    if (m_recorder.unplugged()) {
+        dropClient();
+        return;
     }
-}
-
-void SimulatorServer::serveClient(int client)
-{
-    if (m_recorder.unplugged())
-        return;
+    m_clientBootCount = m_recorder.bootCount();
     QByteArray hello;
     hello.append(char(m_recorder.vendorId & 0xFF)).append(char(m_recorder.vendorId >> 8));
     hello.append(char(m_recorder.productId & 0xFF)).append(char(m_recorder.productId >> 8));
     hello.append(m_recorder.productString.toUtf8());
-    if (::send(client, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL) < 0)
-        return;
-    const int bootCount = m_recorder.bootCount();
-    std::vector<InputReport> replies;
+    if (::send(m_clientFd, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL) < 0)
+        dropClient();
+}
+
+QString SimulatorServer::serveReport()
+{
     uint8_t report[512];
-    while (waitReadable(client)) {
-        const ssize_t got = ::recv(client, report, sizeof report, 0);
-        if (got <= 0 || m_recorder.unplugged())
-            return;
-        replies.clear();
-        m_recorder.handleOutputReport(report, int(got), replies);
-        for (const InputReport &reply : replies) {
-            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
-                return;
-        }
-        if (m_recorder.bootCount() != bootCount)
-            return;
+    const ssize_t got = ::recv(m_clientFd, report, sizeof report, 0);
+    if (got <= 0 || m_recorder.unplugged()) {
+        dropClient();
+        return QString();
     }
+    std::vector<InputReport> replies;
+    m_recorder.handleOutputReport(report, int(got), replies);
+    for (const InputReport &reply : replies) {
+        if (::send(m_clientFd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
+            dropClient();
+            return QString();
+        }
+    }
+    if (m_recorder.driveMode)
+        return becomeDrive();
+    if (m_recorder.bootCount() != m_clientBootCount)
+        dropClient();
+    return QString();
 }

@@ -1,32 +1,55 @@
 #pragma once
-// Serves a SimulatedRecorder on FOLDER/hid.sock, the socket backend's wire:
-// one client at a time, a hello datagram first, then one 64-byte datagram per
-// input report. A recorder that is pulled out or restarts drops the client.
+// Runs a SimulatedRecorder in FOLDER the way the device shows itself: first as
+// a drive (FOLDER/drive) with no HID device; once "sdlncrlt" lands in the
+// drive's readme, as a HID device on FOLDER/hid.sock, the socket backend's
+// wire: one client at a time, a hello datagram first, then one 64-byte
+// datagram per input report. A recorder that is pulled out or restarts drops
+// the client; put into drive mode it drops the client and shows its drive again.
+// One thread, one poll() loop: the socket, the drive watch and the typed
+// commands never run at the same time, so the recorder needs no lock.
+
+#include "sim/simulated_drive.h"
 
 #include <QString>
+#include <memory>
 
 class SimulatedRecorder;
+class SimulatorConsole;
 
 class SimulatorServer {
 public:
+    enum class StartAs { Drive, Hid };
+
     SimulatorServer(SimulatedRecorder &recorder, const QString &folder);
     ~SimulatorServer();
     SimulatorServer(const SimulatorServer &) = delete;
     SimulatorServer &operator=(const SimulatorServer &) = delete;
 
-    // Binds the socket (replacing a stale one); returns an error text or empty.
-    QString listen();
-    // Serves clients until stop(); returns at once when listen() failed.
-    void run();
+    // Shows the drive, or binds the socket at once (replacing a stale one);
+    // returns an error text or empty.
+    QString start(StartAs as);
+    // Takes commands (SimulatorConsole) from inputFd while running; answers go to answerFd.
+    void readCommands(int inputFd, int answerFd);
+    // Serves until stop(); returns an error text when it could not go on.
+    QString run();
     // Safe from any thread and from a signal handler.
     void stop();
 
 private:
-    void serveClient(int client);
-    bool waitReadable(int fd);
+    QString becomeHid();
+    QString becomeDrive();
+    void acceptClient();
+    QString serveReport();
+    void dropClient();
+    void closeSocket();
 
     SimulatedRecorder &m_recorder;
+    SimulatedDrive m_drive;
+    std::unique_ptr<SimulatorConsole> m_console;
     QString m_path;
+    bool m_isDrive = false;
     int m_listenFd = -1;
+    int m_clientFd = -1;
+    int m_clientBootCount = 0;
     int m_stopPipe[2] = { -1, -1 };
 };

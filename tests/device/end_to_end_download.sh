@@ -30,17 +30,24 @@ stop_sim() {
 }
 trap stop_sim EXIT
 
-start_sim() {
-    rm -f "$ZEGARNIK_SIMULATOR/hid.sock"
-    "$SIM" "$ZEGARNIK_SIMULATOR" "$@" >"$WORK/sim.out" 2>&1 &
-    SIM_PID=$!
+# Waits up to 10 s for a test ("-S path", "! -e path") to hold while the simulator runs.
+wait_for() {
     i=0
-    while [ ! -S "$ZEGARNIK_SIMULATOR/hid.sock" ]; do
+    while ! test "$@"; do
         i=$((i + 1))
-        [ $i -gt 200 ] && fail "the simulator did not start: $(cat "$WORK/sim.out")"
+        [ $i -gt 200 ] && fail "waited in vain for: $*; simulator: $(cat "$WORK/sim.out")"
         kill -0 "$SIM_PID" 2>/dev/null || fail "the simulator ended: $(cat "$WORK/sim.out")"
         sleep 0.05
     done
+}
+
+# The simulator's standard input is a FIFO held open here, so commands can be sent with >&3.
+start_sim() {
+    rm -f "$ZEGARNIK_SIMULATOR/hid.sock" "$WORK/commands"
+    mkfifo "$WORK/commands"
+    exec 3<>"$WORK/commands"
+    "$SIM" "$ZEGARNIK_SIMULATOR" "$@" <&3 >"$WORK/sim.out" 2>&1 &
+    SIM_PID=$!
 }
 
 run_cli() {
@@ -52,8 +59,14 @@ run_cli() {
 [ "$(run_cli --dir "$WORK/data" download)" = 3 ] || fail "download without a recorder"
 grep -q "Nie połączony" "$WORK/err" || fail "no 'Nie połączony'"
 
+# Plugged in, the recorder is only a drive; the 8 bytes in its readme make it a HID device.
 start_sim --events 25 --product-id 170 --product-string "Symulator RCP" --version 2.7
-[ -f "$ZEGARNIK_SIMULATOR/drive/readme" ] || fail "no drive/readme"
+wait_for -f "$ZEGARNIK_SIMULATOR/drive/readme"
+[ -e "$ZEGARNIK_SIMULATOR/hid.sock" ] && fail "a socket beside the drive"
+[ "$(run_cli info)" = 3 ] || fail "info while a drive"
+printf sdlncrlt | dd of="$ZEGARNIK_SIMULATOR/drive/readme" conv=notrunc 2>/dev/null
+wait_for -S "$ZEGARNIK_SIMULATOR/hid.sock"
+[ -e "$ZEGARNIK_SIMULATOR/drive" ] && fail "the drive stayed after the switch"
 
 [ "$(run_cli info)" = 0 ] || fail "info"
 grep -qx "Symulator RCP" "$WORK/out" || fail "info: product string"
@@ -71,11 +84,28 @@ grep -qx "Liczba pobranych zdarzeń: 25, w tym 0 nowe" "$WORK/out" || fail "seco
 
 [ "$(run_cli set-clock)" = 0 ] || fail "set-clock"
 grep -q "^Nowa data: 2[0-9]*-[0-9]*-[0-9]* [0-9]*:[0-9][0-9]:[0-9][0-9]$" "$WORK/out" || fail "set-clock line"
+
+# A card held to the reader is stored like every other, so the next download has one new event.
+echo "karta 0A1b2c3d4e" >&3
+i=0
+until grep -qx "Karta 0a1b2c3d4e przyłożona." "$WORK/sim.out"; do
+    i=$((i + 1))
+    [ $i -gt 200 ] && fail "no answer to the card command: $(cat "$WORK/sim.out")"
+    sleep 0.05
+done
+[ "$(run_cli --dir "$WORK/data" download)" = 0 ] || fail "download after a card"
+grep -qx "Liczba pobranych zdarzeń: 26, w tym 1 nowe" "$WORK/out" || fail "download after a card: counts"
+
+# Stopped, it leaves neither socket nor drive behind.
 stop_sim
+[ -e "$ZEGARNIK_SIMULATOR/hid.sock" ] && fail "the socket outlived the simulator"
+[ -e "$ZEGARNIK_SIMULATOR/drive" ] && fail "the drive outlived the simulator"
 
 # A recorder pulled out during the download: what arrived is kept, the status says so.
 rm -rf "$WORK/data2" && mkdir "$WORK/data2"
-start_sim --events 300 --disconnect-after 41
+start_sim --hid --events 300 --disconnect-after 41
+wait_for -S "$ZEGARNIK_SIMULATOR/hid.sock"
+[ -e "$ZEGARNIK_SIMULATOR/drive" ] && fail "a drive beside the socket with --hid"
 [ "$(run_cli --dir "$WORK/data2" download)" = 3 ] || fail "unplugged download"
 grep -q "Błąd odczytu!" "$WORK/err" || fail "no 'Błąd odczytu!'"
 [ "$(wc -c <"$WORK/data2/events.dat")" -eq $((40 * 3 * 16)) ] || fail "records before the unplug not saved"

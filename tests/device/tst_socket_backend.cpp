@@ -3,43 +3,11 @@
 #include "device/registers.h"
 #include "device/socket_hid_port.h"
 #include "device_test_helpers.h"
-#include "sim/simulated_recorder.h"
-#include "sim/simulator_server.h"
+#include "served_recorder.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
-#include <thread>
-
-namespace {
-
-// A simulator served on a socket in a temporary folder, on a thread of its own.
-// The test touches the recorder only before start() and after stop().
-struct ServedRecorder {
-    QTemporaryDir dir;
-    SimulatedRecorder recorder;
-    SimulatorServer server { recorder, dir.path() };
-    std::thread thread;
-
-    bool start()
-    {
-        if (!server.listen().isEmpty())
-            return false;
-        thread = std::thread([this] { server.run(); });
-        return true;
-    }
-    void stop()
-    {
-        if (thread.joinable()) {
-            server.stop();
-            thread.join();
-        }
-    }
-    ~ServedRecorder() { stop(); }
-};
-
-} // namespace
 
 class TestSocketBackend : public QObject {
     Q_OBJECT

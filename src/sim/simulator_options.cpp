@@ -1,0 +1,151 @@
+#include "sim/simulator_options.h"
+
+#include "sim/simulated_recorder.h"
+#include "store/event_file.h"
+#include "store/event_table.h"
+#include "store/event_types.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+bool parseNumber(const QString &text, int min, int max, int &value)
+{
+    bool ok = false;
+    value = text.toInt(&ok, 0);
+    return ok && value >= min && value <= max;
+}
+
+// What a recorder stores by itself; manual events and leave come from the program alone.
+bool madeByRecorder(uint8_t type)
+{
+    switch (type) {
+    case CardEvent:
+    case DeletedCardEvent:
+    case PowerOn:
+    case DateChange:
+    case SummerTime:
+    case WinterTime:
+    case FirmwareUpdate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<CardBytes> copyRecorderEvents(
+    const QString &eventsFile, SimulatedRecorder &recorder, QString &error)
+{
+    QFile file(eventsFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("nie można odczytać %1").arg(eventsFile);
+        return {};
+    }
+    Database db;
+    decodeEventFile(db, file.readAll());
+    std::vector<CardBytes> cards;
+    forEachEvent(db, [&](const EventRecord &event) {
+        if (!madeByRecorder(event.type))
+            return;
+        // Deleted in the program only: the recorder still holds the card event.
+        const uint8_t type = event.type == DeletedCardEvent ? uint8_t(CardEvent) : event.type;
+        const QDateTime at(
+            QDate(event.year, event.month, event.day), QTime(event.hour, event.minute, event.second));
+        recorder.appendRecord(SimulatedRecorder::makeRecord(type, at, event.data));
+        if (type == CardEvent && std::find(cards.begin(), cards.end(), event.card()) == cards.end())
+            cards.push_back(event.card());
+    });
+    return cards;
+}
+
+QString parseSimulatorOptions(
+    const QStringList &arguments, SimulatedRecorder &recorder, SimulatorOptions &options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Symulowany rejestrator w folderze FOLDER. Najpierw jest dyskiem FOLDER/drive; po zapisaniu\n"
+        "\"sdlncrlt\" na początku pliku readme staje się urządzeniem HID na gnieździe FOLDER/hid.sock.\n"
+        "\n"
+        "Polecenia na standardowym wejściu, po jednym w wierszu:\n"
+        "  karta XXXXXXXXXX   przyłożenie karty o numerze z 10 cyfr szesnastkowych\n"
+        "                     (np. karta 0a1b2c3d4e): rejestr karty i zdarzenie w pamięci"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("folder gniazda i dysku (drive)"));
+    const QCommandLineOption hid(QStringLiteral("hid"), QStringLiteral("od razu urządzenie HID, bez dysku"));
+    const QCommandLineOption eventsFile(QStringLiteral("events-file"),
+        QStringLiteral("najpierw zdarzenia rejestratora z pliku events.dat programu, jak już "
+                       "pobrane; zdarzenia z --events dostają karty z tego pliku"),
+        QStringLiteral("PLIK"));
+    const QCommandLineOption events(QStringLiteral("events"), QStringLiteral("liczba zdarzeń w pamięci (20)"),
+        QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption start(QStringLiteral("start"),
+        QStringLiteral("dzień pierwszego zdarzenia (2024-03-11)"), QStringLiteral("RRRR-MM-DD"),
+        QStringLiteral("2024-03-11"));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("wersja oprogramowania (1.5)"),
+        QStringLiteral("GŁÓWNA.PODRZĘDNA"), QStringLiteral("1.5"));
+    const QCommandLineOption bootloader(
+        QStringLiteral("bootloader"), QStringLiteral("rejestrator w bootloaderze"));
+    const QCommandLineOption productId(QStringLiteral("product-id"),
+        QStringLiteral("identyfikator produktu (4)"), QStringLiteral("ID"), QStringLiteral("4"));
+    const QCommandLineOption productString(
+        QStringLiteral("product-string"), QStringLiteral("nazwa produktu"), QStringLiteral("TEKST"));
+    const QCommandLineOption disconnectAfter(
+        QStringLiteral("disconnect-after"), QStringLiteral("odłączenie po N wymianach"), QStringLiteral("N"));
+    const QCommandLineOption stopAfter(QStringLiteral("stop-answering-after"),
+        QStringLiteral("brak odpowiedzi po N wymianach"), QStringLiteral("N"));
+    const QCommandLineOption pending(QStringLiteral("pending"),
+        QStringLiteral("N raportów ze statusem 0x00 przed każdą odpowiedzią"), QStringLiteral("N"),
+        QStringLiteral("0"));
+    parser.addOptions({ hid, eventsFile, events, start, version, bootloader, productId, productString,
+        disconnectAfter, stopAfter, pending });
+    parser.process(arguments);
+    if (parser.positionalArguments().size() != 1)
+        return QStringLiteral("podaj jeden FOLDER");
+    options.folder = QDir(parser.positionalArguments().first()).absolutePath();
+    options.startAsHid = parser.isSet(hid);
+
+    std::vector<CardBytes> cards;
+    if (parser.isSet(eventsFile)) {
+        QString error;
+        cards = copyRecorderEvents(parser.value(eventsFile), recorder, error);
+        if (!error.isEmpty())
+            return error;
+    }
+    int value = 0;
+    if (!parseNumber(parser.value(events), 0, SimulatedRecorder::SlotCount, value))
+        return QStringLiteral("zła liczba zdarzeń");
+    const QDate firstDay = QDate::fromString(parser.value(start), Qt::ISODate);
+    if (!firstDay.isValid() || firstDay.year() < 2000 || firstDay.year() > 2255)
+        return QStringLiteral("zła data początkowa");
+    recorder.addDemoEvents(value, QDateTime(firstDay, QTime(6, 30)), cards);
+
+    const QStringList versionParts = parser.value(version).split(QLatin1Char('.'));
+    int major = 0;
+    int minor = 0;
+    if (versionParts.size() != 2 || !parseNumber(versionParts[0], 0, 255, major)
+        || !parseNumber(versionParts[1], 0, 255, minor))
+        return QStringLiteral("zła wersja");
+    recorder.firmwareMajor = uint8_t(major);
+    recorder.firmwareMinor = uint8_t(minor);
+    recorder.inBootloader = parser.isSet(bootloader);
+    if (!parseNumber(parser.value(productId), 0, 0xFFFF, value))
+        return QStringLiteral("zły identyfikator produktu");
+    recorder.productId = uint16_t(value);
+    if (parser.isSet(productString))
+        recorder.productString = parser.value(productString);
+    if (parser.isSet(disconnectAfter)
+        && !parseNumber(parser.value(disconnectAfter), 0, INT_MAX, recorder.faults.disconnectAfter))
+        return QStringLiteral("zła liczba wymian");
+    if (parser.isSet(stopAfter)
+        && !parseNumber(parser.value(stopAfter), 0, INT_MAX, recorder.faults.stopAnsweringAfter))
+        return QStringLiteral("zła liczba wymian");
+    if (!parseNumber(parser.value(pending), 0, 1000, recorder.faults.pendingReportsBeforeReply))
+        return QStringLiteral("zła liczba raportów");
+    return QString();
+}
