@@ -1,5 +1,6 @@
 #include "reports/daily_report.h"
 
+#include "reports/csv_field.h"
 #include "reports/report_format.h"
 #include "store/cards.h"
 #include "store/employees.h"
@@ -17,8 +18,12 @@ void appendLine(ReportBuilder &builder, const QString &text)
     appendReportText(builder, u"\r\n");
 }
 
-void appendNames(ReportBuilder &builder, const UserRecord &user)
+void appendNames(ReportBuilder &builder, const UserRecord &user, Form form)
 {
+    if (form == Form::Csv) {
+        appendCsvField(builder, { user.fullName, u" ", user.extraId });
+        return;
+    }
     appendReportText(builder, user.fullName);
     appendReportText(builder, u" ");
     appendReportText(builder, user.extraId);
@@ -57,15 +62,22 @@ uint32_t appendDay(ReportBuilder &builder, const std::vector<MonthDays> &all, ui
         }
         const UserRecord &user = builder.db.users[i];
         if (result.leave != 0) {
-            // Leave rows keep their four tabs in the CSV document too.
-            appendNames(builder, user);
-            appendReportText(builder, u"\t\t\t\t");
-            appendLine(builder, leaveName(result.leave, LeaveNameForm::ReportShort));
+            // Leave rows keep their four tabs in the CSV document too, so
+            // there the whole row is the one field that holds the name.
+            const QString leave = leaveName(result.leave, LeaveNameForm::ReportShort);
+            if (form == Form::Csv) {
+                appendCsvField(builder, { user.fullName, u" ", user.extraId, u"\t\t\t\t", leave });
+                appendReportText(builder, u"\r\n");
+            } else {
+                appendNames(builder, user, form);
+                appendReportText(builder, u"\t\t\t\t");
+                appendLine(builder, leave);
+            }
             ++lines;
             continue;
         }
         for (const WorkPair &pair : result.pairs) {
-            appendNames(builder, user);
+            appendNames(builder, user, form);
             if (form == Form::Text) {
                 const int tabs = dailyNameTabs(user.fullName.size() + user.extraId.size());
                 appendReportText(builder, QStringView(u"\t\t\t\t").first(tabs));

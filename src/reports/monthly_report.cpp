@@ -1,5 +1,6 @@
 #include "reports/monthly_report.h"
 
+#include "reports/csv_field.h"
 #include "reports/report_format.h"
 #include "store/cards.h"
 #include "store/employees.h"
@@ -23,9 +24,13 @@ void appendHeader(ReportBuilder &builder, Form form)
     UserRecord user;
     if (getUser(builder.db, request.employeeIndex, user))
         return;
-    appendReportText(builder, user.fullName);
-    appendReportText(builder, u" ");
-    appendReportText(builder, user.extraId);
+    if (form == Form::Text) {
+        appendReportText(builder, user.fullName);
+        appendReportText(builder, u" ");
+        appendReportText(builder, user.extraId);
+    } else {
+        appendCsvField(builder, { user.fullName, u" ", user.extraId });
+    }
     appendReportText(builder, u"\r\n");
     appendReportText(builder,
         form == Form::Text ? u"Data\t\tDz. tyg.\tGodz. wejścia\tGodz. wyjścia\tCzas pracy\r\n"
