@@ -5,14 +5,45 @@
 #include "reports/work_time.h"
 
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 namespace {
 
-// Text is never clipped: a timesheet longer than the room left runs on past
-// the bottom of the text area rather than losing its last rows.
-constexpr int PieceFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextDontClip;
 constexpr int PageNumberFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip;
+
+// Room enough that no piece is ever clipped: a timesheet longer than the room
+// left runs on past the bottom of the text area rather than losing its rows.
+constexpr qreal Unclipped = 1e7;
+
+// Qt scales a tab stop distance by the font's resolution over the screen's;
+// a one-tab probe tells by how much, so that stops land where asked.
+qreal tabDistanceScale(const QFont &font)
+{
+    constexpr qreal Probe = 1000;
+    QTextOption option;
+    option.setTabStopDistance(Probe);
+    QTextLayout layout(QStringLiteral("\t"), font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal scaled = line.isValid() ? line.cursorToX(1) : 0;
+    return scaled > 0 ? scaled / Probe : 1;
+}
+
+// Tab stops every eight average characters, where the report texts' tabs
+// were meant to land; Qt's default stop is a fixed distance that at printer
+// resolutions throws the columns off the page.
+QTextOption pieceOption(const QPainter &painter)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(
+        8 * painter.fontMetrics().averageCharWidth() / tabDistanceScale(painter.font()));
+    return option;
+}
 
 // Lines a timesheet or day needs besides its rows: the estimate asks for this
 // much room under the current position before drawing one on the same page.
@@ -26,6 +57,7 @@ public:
         , m_builder(builder)
         , m_options(options)
         , m_geometry(printGeometry(surface.dpi, surface.page))
+        , m_pieceOption(pieceOption(surface.painter))
     { }
 
     int run()
@@ -137,13 +169,13 @@ private:
         ++m_page;
     }
 
-    // Draws text at the left of the text area from y; returns its height.
+    // Draws text at the left of the text area from y, tabs expanded;
+    // returns its height in whole pixels.
     int drawPiece(const QString &text)
     {
-        const PrintGeometry &g = m_geometry;
-        const QRect area(g.margin, m_y, g.textRight - g.margin, std::max(0, g.textBottom - m_y));
-        QRect drawn;
-        m_painter.drawText(area, PieceFlags, text, &drawn);
+        const QRectF area(m_geometry.margin, m_y, Unclipped, Unclipped);
+        const QRect drawn = m_painter.boundingRect(area, text, m_pieceOption).toAlignedRect();
+        m_painter.drawText(area, text, m_pieceOption);
         return drawn.height();
     }
 
@@ -210,6 +242,7 @@ private:
     ReportBuilder &m_builder;
     const ReportOptions &m_options;
     const PrintGeometry m_geometry;
+    const QTextOption m_pieceOption;
     bool m_eachOnNewPage = false;
     int m_y = 0;
     int m_lineHeight = 0;

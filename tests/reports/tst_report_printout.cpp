@@ -80,6 +80,14 @@ int blockHeight(int dpi, int lines)
         .height();
 }
 
+// Tab stops of the printout: every eight average characters of its font.
+int tabStop(int dpi)
+{
+    RecordingPaintDevice device(dpi, a4(dpi));
+    QPainter painter(&device);
+    return 8 * painter.fontMetrics().averageCharWidth();
+}
+
 struct Printed {
     std::vector<RecordedPage> pages;
     int result = 0;
@@ -292,6 +300,24 @@ private slots:
         QVERIFY(baselineOf(page, companyLines[0]) > at.margin);
         QVERIFY(baselineOf(page, companyLines[0]) <= at.margin + blockHeight(dpi, 1));
         verifyPageNumber(page, 1, dpi, a4(dpi), at);
+
+        // Every run of text starts at the left of the text area or at a tab
+        // stop (which Qt keeps in 64ths of a pixel), and the times stand in the columns after the first rule.
+        const int tab = tabStop(dpi);
+        QVERIFY(tab > 0);
+        for (const RecordedText &run : page.texts) {
+            if (run.text == QStringLiteral("1."))
+                continue;
+            const qreal offset = run.baseline.x() - at.margin;
+            QVERIFY2(qAbs(offset - tab * qRound(offset / tab)) < 1,
+                qPrintable(QStringLiteral("%1 %2 %3").arg(run.text).arg(offset).arg(tab)));
+        }
+        if (at.margin > 0) {
+            for (const RecordedText &run : page.texts) {
+                if (run.text == QStringLiteral("7:58"))
+                    QVERIFY(run.baseline.x() > at.timesheetRules[0]);
+            }
+        }
     }
 
     void selectedEmployeesPages_data()
