@@ -37,6 +37,25 @@ int cliHelp(const CliContext &context, const char *text)
     return CliOk;
 }
 
+bool cliNeedsGui(const QStringList &arguments)
+{
+    // The global options as runCli reads them; any mistake there is reported
+    // by runCli, which needs no GUI for it.
+    qsizetype at = 0;
+    while (at < arguments.size() && arguments[at].startsWith(QLatin1String("--"))) {
+        if (arguments[at] != QLatin1String("--dir"))
+            return false;
+        at += 2;
+    }
+    if (at >= arguments.size())
+        return false;
+    for (const CliCommand &command : cliCommands()) {
+        if (arguments[at] == QLatin1String(command.name))
+            return command.needsGui && command.needsGui(arguments.mid(at + 1));
+    }
+    return false;
+}
+
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
     const QString &instanceName)
 {

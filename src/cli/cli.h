@@ -30,6 +30,10 @@ struct CliContext {
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
     const QString &instanceName = programInstanceName());
 
+// Whether the command line asks for work that draws text (a PDF printout),
+// which needs a QGuiApplication; main() creates the application by it.
+bool cliNeedsGui(const QStringList &arguments);
+
 // One line on standard error, for commands.
 int cliFail(const CliContext &context, int status, const QString &message);
 

@@ -9,7 +9,8 @@ std::span<const CliCommand> cliCommands()
         { "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat", runDownload },
         { "set-clock", "ustawia zegar rejestratora na czas lokalny", runSetClock },
         { "info", "nazwa produktu i wersja oprogramowania rejestratora", runInfo },
-        { "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport },
+        { "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport,
+            reportNeedsGui },
     };
     return commands;
 }

@@ -1,17 +1,19 @@
 // `zegarnik-cli report`: one report from a data directory, read as the
 // program reads it at start-up, written to a file as the report dialog's
-// buttons write it, or to standard output.
+// buttons write it, or to standard output; or its printout as a PDF file.
 
 #include "cli/report_command.h"
 
 #include "cli/cli.h"
 #include "cli/option_reader.h"
+#include "cli/report_pdf.h"
 #include "reports/report_file.h"
 #include "store/data_files.h"
 #include "store/employees.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
@@ -20,8 +22,9 @@ namespace {
 
 const char ReportHelp[]
     = "Użycie: zegarnik-cli [--dir KATALOG] report --month RRRR-MM --kind single|selected|daily\n"
-      "                     --format txt|csv-excel|csv-plain\n"
+      "                     --format txt|csv-excel|csv-plain|pdf\n"
       "                     [--employee KARTA] [--select KARTA[,KARTA...]] [--company] [--output PLIK]\n"
+      "                     [--dpi N] [--each-on-new-page]\n"
       "\n"
       "Tworzy jeden raport z katalogu danych (users.txt, company.txt, events.dat), wczytanego\n"
       "tak jak przy starcie programu. Pliki danych nie są zapisywane.\n"
@@ -35,12 +38,19 @@ const char ReportHelp[]
       "                      csv-excel - CSV zaczynający się znakiem BOM i cudzysłowem,\n"
       "                                  jak przycisk \"Zapis csv (Excel)\"\n"
       "                      csv-plain - CSV bez znacznika, jak przycisk \"Zapis csv (Open Office)\"\n"
+      "                      pdf       - wydruk raportu, jak przycisk \"Drukuj\", na stronach A4\n"
+      "                                  w pliku PDF (wymaga --output); bez ekranu (brak DISPLAY\n"
+      "                                  i WAYLAND_DISPLAY) rysowany na platformie offscreen\n"
       "  --employee KARTA    karta pracownika z tabeli pracowników (tylko dla single)\n"
       "  --select KARTY      karty pracowników oddzielone przecinkami (tylko dla selected);\n"
       "                      domyślnie wszyscy pracownicy\n"
-      "  --company           dołącza dane firmy i separator; dotyczy tylko formatu txt\n"
+      "  --company           txt: dołącza dane firmy i separator; pdf: dane firmy z kreską\n"
+      "                      na górze każdej strony; pliki CSV nigdy ich nie zawierają\n"
       "  --output PLIK       zapisuje plik bajt w bajt tak jak okno raportu (UTF-16 LE);\n"
       "                      bez tej opcji dokument trafia na standardowe wyjście w UTF-8\n"
+      "  --dpi N             pdf: rozdzielczość wydruku w punktach na cal (1..4800), domyślnie 600;\n"
+      "                      marginesy i tabele rosną co 300 dpi, poniżej 300 dpi znikają\n"
+      "  --each-on-new-page  pdf, raport selected: każda ewidencja na osobnej stronie\n"
       "  --help              ta pomoc\n"
       "\n"
       "Kod wyjścia: 0 - raport gotowy, 1 - błąd wywołania (nieznana opcja, zły miesiąc,\n"
@@ -50,7 +60,10 @@ struct ReportArguments {
     uint32_t year = 0;
     uint32_t month = 0;
     std::optional<ReportKind> kind;
-    std::optional<ReportFileFormat> format;
+    std::optional<ReportFileFormat> format; // a file of the dialog's buttons
+    bool pdf = false; // the printout instead
+    std::optional<int> dpi;
+    bool eachOnNewPage = false;
     std::optional<QString> employee;
     std::optional<QStringList> select;
     bool company = false;
@@ -89,7 +102,9 @@ QList<QCommandLineOption> reportOptions()
         { QStringLiteral("employee"), QString(), QStringLiteral("KARTA") },
         { QStringLiteral("select"), QString(), QStringLiteral("KARTY") },
         { QStringLiteral("output"), QString(), QStringLiteral("PLIK") },
+        { QStringLiteral("dpi"), QString(), QStringLiteral("N") },
         { QStringLiteral("company"), QString() },
+        { QStringLiteral("each-on-new-page"), QString() },
         { QStringLiteral("help"), QString() },
     };
 }
@@ -111,9 +126,16 @@ QString takeValue(const QString &name, const QString &value, ReportArguments &pa
         if (!parsed.kind)
             return QStringLiteral("nieznany rodzaj raportu: %1 (single, selected lub daily)").arg(value);
     } else if (name == u"format") {
+        parsed.pdf = value == u"pdf";
         parsed.format = formatFromName(value);
-        if (!parsed.format)
-            return QStringLiteral("nieznany format: %1 (txt, csv-excel lub csv-plain)").arg(value);
+        if (!parsed.format && !parsed.pdf)
+            return QStringLiteral("nieznany format: %1 (txt, csv-excel, csv-plain lub pdf)").arg(value);
+    } else if (name == u"dpi") {
+        bool ok = false;
+        const int dpi = value.toInt(&ok);
+        if (!ok || dpi < 1 || dpi > 4800)
+            return QStringLiteral("zła rozdzielczość: %1 (liczba od 1 do 4800)").arg(value);
+        parsed.dpi = dpi;
     } else if (name == u"employee") {
         parsed.employee = value;
     } else if (name == u"select") {
@@ -134,7 +156,7 @@ QString checkCombination(const ReportArguments &parsed)
         return QStringLiteral("brak opcji --month");
     if (!parsed.kind)
         return QStringLiteral("brak opcji --kind");
-    if (!parsed.format)
+    if (!parsed.format && !parsed.pdf)
         return QStringLiteral("brak opcji --format");
     if (*parsed.kind == ReportKind::Single && !parsed.employee)
         return QStringLiteral("raport single wymaga opcji --employee");
@@ -142,6 +164,12 @@ QString checkCombination(const ReportArguments &parsed)
         return QStringLiteral("opcja --employee dotyczy tylko raportu single");
     if (*parsed.kind != ReportKind::Selected && parsed.select)
         return QStringLiteral("opcja --select dotyczy tylko raportu selected");
+    if (parsed.pdf && !parsed.output)
+        return QStringLiteral("format pdf wymaga opcji --output");
+    if (!parsed.pdf && parsed.dpi)
+        return QStringLiteral("opcja --dpi dotyczy tylko formatu pdf");
+    if (parsed.eachOnNewPage && (!parsed.pdf || *parsed.kind != ReportKind::Selected))
+        return QStringLiteral("opcja --each-on-new-page dotyczy tylko formatu pdf raportu selected");
     return {};
 }
 
@@ -157,10 +185,10 @@ QString parseArguments(const QStringList &args, ReportArguments &parsed)
         }
         if (option.name.isEmpty())
             return QStringLiteral("nieznana opcja: %1").arg(option.written);
-        if (option.name == u"company") {
+        if (option.name == u"company" || option.name == u"each-on-new-page") {
             if (option.value)
-                return QStringLiteral("opcja --company nie przyjmuje wartości");
-            parsed.company = true;
+                return QStringLiteral("opcja %1 nie przyjmuje wartości").arg(option.written);
+            (option.name == u"company" ? parsed.company : parsed.eachOnNewPage) = true;
             continue;
         }
         if (!option.value)
@@ -213,6 +241,19 @@ int runReport(const CliContext &context, const QStringList &args)
     }
 
     ReportBuilder builder { db, request, {} };
+    if (parsed.pdf) {
+        // Text is drawn with the fonts of a GUI application; main() makes one
+        // for this command.
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return cliFail(context, CliDataError, QStringLiteral("format pdf wymaga aplikacji Qt Gui"));
+        builder.request.eachOnNewPage = parsed.eachOnNewPage;
+        const QString reason
+            = writeReportPdf(*parsed.output, parsed.dpi.value_or(DefaultPdfDpi), builder, options);
+        if (!reason.isEmpty())
+            return cliFail(context, CliDataError,
+                QStringLiteral("nie można zapisać pliku %1: %2").arg(*parsed.output, reason));
+        return CliOk;
+    }
     buildReportFileText(builder, *parsed.format, options);
 
     if (parsed.output) {
@@ -225,4 +266,10 @@ int runReport(const CliContext &context, const QStringList &args)
     context.out << builder.reportText;
     context.out.flush();
     return CliOk;
+}
+
+bool reportNeedsGui(const QStringList &args)
+{
+    ReportArguments parsed;
+    return parseArguments(args, parsed).isEmpty() && !parsed.help && parsed.pdf;
 }

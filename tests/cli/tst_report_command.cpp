@@ -1,10 +1,14 @@
 #include "cli/cli.h"
+#include "recording_paint_device.h"
+#include "reports/report_printout.h"
+#include "store/data_files.h"
 #include "test_files.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QPageSize>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +56,26 @@ CliRun run(const QStringList &arguments)
         result.status = runCli(arguments, out, err, false);
     }
     return result;
+}
+
+// Page objects of a PDF, not its page tree.
+int pdfPages(const QByteArray &pdf)
+{
+    return int(pdf.count("/Type /Page\n"));
+}
+
+// The pages of the printout of the fixture's March on the recording device,
+// A4 at that resolution: what the PDF must hold.
+int recordedPages(const ReportRequest &request, const ReportOptions &options, int dpi)
+{
+    Database db;
+    loadDataFiles(db, fixtureDir(), nullptr);
+    const QSize page = QPageSize(QPageSize::A4).sizePixels(dpi);
+    report_test::RecordingPaintDevice device(dpi, page);
+    QPainter painter(&device);
+    PrintSurface surface { painter, dpi, page, [&] { device.newPage(); } };
+    ReportBuilder builder { db, request, {} };
+    return drawReportPrintout(surface, builder, options);
 }
 
 QStringList reportArgs(const QString &options)
@@ -149,8 +173,30 @@ private slots:
         QTest::newRow("bad kind") << report(month + QStringLiteral("--kind weekly --format txt"))
                                   << int(CliUsageError);
         QTest::newRow("no format") << report(month + QStringLiteral("--kind daily")) << int(CliUsageError);
-        QTest::newRow("bad format") << report(month + QStringLiteral("--kind daily --format pdf"))
+        QTest::newRow("bad format") << report(month + QStringLiteral("--kind daily --format html"))
                                     << int(CliUsageError);
+        QTest::newRow("pdf without output")
+            << report(month + QStringLiteral("--kind daily --format pdf")) << int(CliUsageError);
+        QTest::newRow("dpi for a text file")
+            << report(month + QStringLiteral("--kind daily --format txt --dpi 300")) << int(CliUsageError);
+        for (const char *bad : { "0", "-300", "4801", "600dpi", "" }) {
+            QTest::addRow("bad dpi '%s'", bad) << report(month
+                + QStringLiteral("--kind daily --format pdf --output x.pdf --dpi=") + QLatin1String(bad))
+                                               << int(CliUsageError);
+        }
+        QTest::newRow("a page each for the daily report")
+            << report(month + QStringLiteral("--kind daily --format pdf --output x.pdf --each-on-new-page"))
+            << int(CliUsageError);
+        QTest::newRow("a page each for a text file")
+            << report(month + QStringLiteral("--kind selected --format txt --each-on-new-page"))
+            << int(CliUsageError);
+        QTest::newRow("a page each with a value") << report(
+            month + QStringLiteral("--kind selected --format pdf --output x.pdf --each-on-new-page=1"))
+                                                  << int(CliUsageError);
+        QTest::newRow("unwritable pdf")
+            << report(month + QStringLiteral("--kind daily --format pdf --output ") + QDir::tempPath()
+                   + QStringLiteral("/zegarnik-no-such-dir/raport.pdf"))
+            << int(CliDataError);
         QTest::newRow("single without employee")
             << report(month + QStringLiteral("--kind single --format txt")) << int(CliUsageError);
         QTest::newRow("daily with employee")
@@ -199,12 +245,60 @@ private slots:
         QCOMPARE(result.status, int(CliOk));
         const QString help = QString::fromUtf8(result.out);
         for (const char *option : { "--dir", "--month", "--kind", "--format", "--employee", "--select",
-                 "--company", "--output", "single", "selected", "daily", "txt", "csv-excel", "csv-plain" })
+                 "--company", "--output", "single", "selected", "daily", "txt", "csv-excel", "csv-plain",
+                 "pdf", "--dpi", "--each-on-new-page" })
             QVERIFY2(help.contains(QLatin1String(option)), option);
 
         const CliRun global = run({ QStringLiteral("--help") });
         QCOMPARE(global.status, int(CliOk));
         QVERIFY(global.out.contains("\n  report "));
+    }
+
+    void pdfIsThePrintout_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("pages"); // 0: as many as the printout on the recording device
+        // The fixture's selected report has four timesheets.
+        QTest::newRow("selected, a page each")
+            << QStringLiteral("--kind selected --each-on-new-page --company") << 600 << 4;
+        QTest::newRow("selected, a page each, 300 dpi")
+            << QStringLiteral("--kind selected --each-on-new-page --dpi 300") << 300 << 4;
+        // Zając has only deleted events: no page of hers.
+        QTest::newRow("selected, three ticked, a page each")
+            << QStringLiteral("--kind selected --select 000000000e,000000000d,00a1b2c3d4 --each-on-new-page")
+            << 600 << 2;
+        QTest::newRow("selected, one after another")
+            << QStringLiteral("--kind selected --company") << 600 << 0;
+        QTest::newRow("daily") << QStringLiteral("--kind daily --company") << 600 << 0;
+        QTest::newRow("single") << QStringLiteral("--kind single --employee 00a1b2c3d4") << 600 << 1;
+    }
+    void pdfIsThePrintout()
+    {
+        QFETCH(QString, options);
+        QFETCH(int, dpi);
+        QFETCH(int, pages);
+        const QString path = dir.filePath(QStringLiteral("raport.pdf"));
+        QFile::remove(path);
+        const CliRun result = run(reportArgs(options + QStringLiteral(" --format pdf --output ") + path));
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(result.out, QByteArray());
+        const QByteArray pdf = readTestFile(path);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        if (pages == 0) {
+            ReportRequest request;
+            request.year = 2024;
+            request.month = 3;
+            request.selectedMode = options.contains(u"selected");
+            request.dailyMode = options.contains(u"daily");
+            ReportOptions printout;
+            printout.includeCompany = true;
+            pages = recordedPages(request, printout, dpi);
+        }
+        QCOMPARE(pdfPages(pdf), pages);
+        // Every page an A4 sheet.
+        QCOMPARE(int(pdf.count("/MediaBox [0 0 595.000000 842.000000]")), pages);
     }
 
     void dataFilesAreOnlyRead()
@@ -252,6 +346,22 @@ private slots:
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(process.readAllStandardOutput().startsWith("Ewidencja czasu pracy - 03.2024\r\nLis L1\r\n"));
+
+        // Without a display the PDF is drawn on the offscreen platform.
+        const QString pdf = dir.filePath(QStringLiteral("e2e.pdf"));
+        QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            headless.remove(QLatin1String(name));
+        process.setProcessEnvironment(headless);
+        process.start(program,
+            { QStringLiteral("report"), QStringLiteral("--month"), QStringLiteral("2024-03"),
+                QStringLiteral("--kind"), QStringLiteral("selected"), QStringLiteral("--format"),
+                QStringLiteral("pdf"), QStringLiteral("--each-on-new-page"), QStringLiteral("--output"),
+                pdf });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(pdfPages(readTestFile(pdf)), 4);
+        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
 
         process.start(
             program, { QStringLiteral("report"), QStringLiteral("--month"), QStringLiteral("2024-3") });

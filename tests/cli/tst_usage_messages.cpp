@@ -134,8 +134,8 @@ private slots:
         row("report: bad month", report("--month 2024-13"), CliUsageError, badMonth.arg(u"2024-13"));
         row("report: bad kind", report("--kind weekly"), CliUsageError,
             QStringLiteral("nieznany rodzaj raportu: weekly (single, selected lub daily)"));
-        row("report: bad format", report("--format=pdf"), CliUsageError,
-            QStringLiteral("nieznany format: pdf (txt, csv-excel lub csv-plain)"));
+        row("report: bad format", report("--format=html"), CliUsageError,
+            QStringLiteral("nieznany format: html (txt, csv-excel, csv-plain lub pdf)"));
         row("report: empty card in --select", report("--select ,00a1b2c3d4"), CliUsageError,
             QStringLiteral("pusta karta na liście --select: ,00a1b2c3d4"));
         row("report: no month", report("--kind daily --format txt"), CliUsageError,
@@ -160,8 +160,8 @@ private slots:
             QStringLiteral("nieznana opcja: --colour"));
         row("report: bad kind before a bad month", report("--kind weekly --month 2024-13"), CliUsageError,
             QStringLiteral("nieznany rodzaj raportu: weekly (single, selected lub daily)"));
-        row("report: bad value before a missing one", report("--format pdf --output --company"),
-            CliUsageError, QStringLiteral("nieznany format: pdf (txt, csv-excel lub csv-plain)"));
+        row("report: bad value before a missing one", report("--format html --output --company"),
+            CliUsageError, QStringLiteral("nieznany format: html (txt, csv-excel, csv-plain lub pdf)"));
         row("report: --company=value before an unknown option", report("--company=1 --colour"), CliUsageError,
             QStringLiteral("opcja --company nie przyjmuje wartości"));
         row("report: unknown option before --help", report("--colour --help"), CliUsageError,
