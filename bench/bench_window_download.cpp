@@ -13,6 +13,7 @@
 //   --no-dispatch: no month pick when the refreshed tree chooses its newest
 //     month, so the card and device lists of that month are not rebuilt
 
+#include "null_view.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
@@ -38,28 +39,6 @@
 #include <thread>
 
 namespace {
-
-class NullView final : public MainView {
-public:
-    void setStatusText(const QString &) override { }
-    void restoreStatusText() override { }
-    void appendMessage(const QString &) override { }
-    void showProgress(bool) override { }
-    void setProgress(int) override { }
-    void setControlsEnabled(bool) override { }
-    void clearDeviceEventList() override { }
-    void addDeviceEventRow(const QString &, const QString &, const QString &) override { ++rows; }
-    void refreshAfterDownload() override { }
-    void refreshEmployees() override { }
-    void refreshEvents() override { }
-    void showCompanyData() override { }
-    int rows = 0;
-};
-
-class NullPrompter final : public Prompter {
-public:
-    PromptAnswer show(const Prompt &) override { return PromptAnswer::Ok; }
-};
 
 const QDateTime Start(QDate(2024, 3, 11), QTime(7, 0));
 
