@@ -78,7 +78,7 @@ void Application::createControllers()
     m_recorder = std::make_unique<RecorderController>(RecorderController::Services {
         db, m_session, view, prompter, m_services.timers, *m_log, m_services.clock, m_services.hidPort,
         m_services.drives });
-    m_reports = std::make_unique<ReportsController>(ReportsController::Services { db, *m_dialogs });
+    m_reports = std::make_unique<ReportsController>(ReportsController::Services { db, *m_dialogs, prompter });
     m_help = std::make_unique<HelpController>(m_services.launcher, m_dataDir);
 }
 
