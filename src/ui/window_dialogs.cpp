@@ -6,12 +6,19 @@
 #include "ui/dialogs/edit_event_dialog.h"
 #include "ui/dialogs/employee_dialog.h"
 #include "ui/dialogs/leave_dialog.h"
+#include "ui/dialogs/report_dialog.h"
+#include "ui/file_dialog_chooser.h"
+#include "ui/list_control.h"
+#include "ui/main_window.h"
 
-WindowDialogs::WindowDialogs(QWidget *window, Database &db, Prompter &prompter)
+WindowDialogs::WindowDialogs(MainWindow *window, Database &db, Prompter &prompter)
     : m_window(window)
     , m_db(db)
     , m_prompter(prompter)
+    , m_files(createFileDialogChooser())
 { }
+
+WindowDialogs::~WindowDialogs() = default;
 
 int WindowDialogs::newEmployee()
 {
@@ -47,3 +54,15 @@ int WindowDialogs::addLeave(const DayListChoice &choice)
 {
     return runLeaveDialog(m_window, m_db, choice, m_prompter);
 }
+
+void WindowDialogs::showReport(const ReportRequest &request)
+{
+    MainWindow *window = m_window;
+    // The ticks are read when a document is built, so each one takes them as they are then.
+    const auto isTicked = [window](uint32_t row) { return isRowChecked(window->reportList, int(row)); };
+    runReportDialog(
+        m_window, { m_db, m_prompter, *m_files, &WindowDialogs::printThroughPrintDialog, isTicked }, request);
+}
+
+void WindowDialogs::printThroughPrintDialog(QWidget *, ReportBuilder &, const ReportOptions &)
+{ }

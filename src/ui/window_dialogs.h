@@ -5,12 +5,18 @@
 #include "controllers/edit_dialogs.h"
 #include "controllers/report_viewer.h"
 
+#include <memory>
+
+class FileChooser;
+class MainWindow;
 class Prompter;
 class QWidget;
+struct ReportOptions;
 
 class WindowDialogs final : public EditDialogs, public ReportViewer {
 public:
-    WindowDialogs(QWidget *window, Database &db, Prompter &prompter);
+    WindowDialogs(MainWindow *window, Database &db, Prompter &prompter);
+    ~WindowDialogs() override;
 
     int newEmployee() override;
     int editEmployee(const CardBytes &card) override;
@@ -19,11 +25,15 @@ public:
     int editEvent(const DayListChoice &choice) override;
     int deleteEvents(const DayListChoice &choice) override;
     int addLeave(const DayListChoice &choice) override;
-    // The report dialog is not built yet: a report request shows nothing.
-    void showReport(const ReportRequest &) override { }
+    void showReport(const ReportRequest &request) override;
 
 private:
-    QWidget *m_window;
+    // Prints the report through the print dialog.
+    static void printThroughPrintDialog(
+        QWidget *parent, ReportBuilder &builder, const ReportOptions &options);
+
+    MainWindow *m_window;
     Database &m_db;
     Prompter &m_prompter;
+    std::unique_ptr<FileChooser> m_files;
 };

@@ -65,6 +65,10 @@ private slots:
         for (const auto signal : { &MainWindow::addEventRequested, &MainWindow::addLeaveRequested,
                  &MainWindow::editEventRequested, &MainWindow::deleteEventsRequested })
             QObject::disconnect(w, signal, nullptr, nullptr);
+        // The report dialog and its checks are driven in tst_report_dialog.
+        for (const auto signal : { &MainWindow::selectedReportRequested, &MainWindow::dailyReportRequested })
+            QObject::disconnect(w, signal, nullptr, nullptr);
+        QObject::disconnect(w, &MainWindow::employeeReportRequested, nullptr, nullptr);
     }
     void cleanup()
     {
