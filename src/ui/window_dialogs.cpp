@@ -10,6 +10,7 @@
 #include "ui/file_dialog_chooser.h"
 #include "ui/list_control.h"
 #include "ui/main_window.h"
+#include "ui/report_printing.h"
 
 WindowDialogs::WindowDialogs(MainWindow *window, Database &db, Prompter &prompter)
     : m_window(window)
@@ -61,8 +62,6 @@ void WindowDialogs::showReport(const ReportRequest &request)
     // The ticks are read when a document is built, so each one takes them as they are then.
     const auto isTicked = [window](uint32_t row) { return isRowChecked(window->reportList, int(row)); };
     runReportDialog(
-        m_window, { m_db, m_prompter, *m_files, &WindowDialogs::printThroughPrintDialog, isTicked }, request);
+        m_window, { m_db, m_prompter, *m_files, &printReport, isTicked }, request);
 }
 
-void WindowDialogs::printThroughPrintDialog(QWidget *, ReportBuilder &, const ReportOptions &)
-{ }

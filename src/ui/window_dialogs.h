@@ -28,10 +28,6 @@ public:
     void showReport(const ReportRequest &request) override;
 
 private:
-    // Prints the report through the print dialog.
-    static void printThroughPrintDialog(
-        QWidget *parent, ReportBuilder &builder, const ReportOptions &options);
-
     MainWindow *m_window;
     Database &m_db;
     Prompter &m_prompter;
