@@ -19,14 +19,14 @@ constexpr int PrintButtonId = 802;
 constexpr int CloseButtonId = 2;
 constexpr int CaptionMargin = 4;
 
-struct ButtonSpec {
+struct PictureButtonEntry {
     int id;
     const char16_t *caption;
     BitmapPlacement bitmap;
 };
 
 // Left to right as the dialog shows them.
-const ButtonSpec Buttons[] = {
+const PictureButtonEntry Buttons[] = {
     { PrintButtonId, u"Drukuj", { 3014, { 22, 3 } } },
     { int(ReportFileFormat::Text), u"Zapis txt", { 3017, { 18, 3 } } },
     { int(ReportFileFormat::SpreadsheetCsv), u"Zapis csv (Excel)", { 3016, { 18, 3 } } },
@@ -113,9 +113,9 @@ ReportDialog::ReportDialog(
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(gap);
     const QSize buttonSize = dialogUnitSize(this, 80, 57);
-    for (const ButtonSpec &spec : Buttons) {
-        auto *button = new ReportButton(QString::fromUtf16(spec.caption), spec.bitmap, this);
-        button->setObjectName(controlName(spec.id));
+    for (const PictureButtonEntry &entry : Buttons) {
+        auto *button = new ReportButton(QString::fromUtf16(entry.caption), entry.bitmap, this);
+        button->setObjectName(controlName(entry.id));
         button->setMinimumSize(buttonSize.expandedTo(button->sizeHint()));
         buttons->addWidget(button);
         m_buttons.append(button);
