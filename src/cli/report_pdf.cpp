@@ -2,7 +2,6 @@
 
 #include "reports/report_printout.h"
 
-#include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -22,14 +21,7 @@ QString writeReportPdf(const QString &path, int dpi, ReportBuilder &builder, con
         printer.setResolution(dpi);
         printer.setPageLayout(QPageLayout(
             QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-        QPainter painter;
-        if (!painter.begin(&printer))
-            return QStringLiteral("nie można utworzyć dokumentu PDF");
-        const int resolution = printer.resolution();
-        PrintSurface surface { painter, resolution, printer.pageLayout().paintRectPixels(resolution).size(),
-            [&printer] { printer.newPage(); } };
-        drawReportPrintout(surface, builder, options);
-        if (!painter.end() || printer.printerState() == QPrinter::Error)
+        if (!printReportOn(printer, builder, options) || printer.printerState() == QPrinter::Error)
             return QStringLiteral("nie można utworzyć dokumentu PDF");
     }
 

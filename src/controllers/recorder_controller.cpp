@@ -113,7 +113,7 @@ void RecorderController::openConnection()
         [this, search](const LinkPtr &link) {
             m_opening = false;
             if (search != m_search || m_services.session.connectedLink) {
-                m_worker.post([link] { link->device.reset(); });
+                closeDevice(link);
                 return;
             }
             connectionOpened(link);
@@ -180,12 +180,17 @@ void RecorderController::disconnectRecorder()
     closeLink();
 }
 
-// The device is closed on the recorder thread, after whatever exchange is
-// running on it; here when that thread has ended (the shutdown).
 void RecorderController::closeLink()
 {
-    const LinkPtr link = detachConnection(m_services.session, m_services.view);
-    if (link && !m_worker.post([link] { link->device.reset(); }))
+    if (const LinkPtr link = detachConnection(m_services.session, m_services.view))
+        closeDevice(link);
+}
+
+// On the recorder thread, after whatever exchange is running on the device;
+// here when that thread has ended (the shutdown).
+void RecorderController::closeDevice(const LinkPtr &link)
+{
+    if (!m_worker.post([link] { link->device.reset(); }))
         link->device.reset();
 }
 

@@ -72,6 +72,7 @@ private:
     void setClock(const std::shared_ptr<DeviceLink> &link);
     void runDownload();
     void closeLink();
+    void closeDevice(const std::shared_ptr<DeviceLink> &link);
 
     Services m_services;
     SerialWorker m_worker { this };

@@ -4,6 +4,7 @@
 #include "reports/monthly_report.h"
 #include "reports/work_time.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -270,4 +271,16 @@ PrintGeometry printGeometry(int dpi, QSize page)
 int drawReportPrintout(PrintSurface &surface, ReportBuilder &builder, const ReportOptions &options)
 {
     return Printout(surface, builder, options).run();
+}
+
+bool printReportOn(QPagedPaintDevice &device, ReportBuilder &builder, const ReportOptions &options)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const int dpi = device.logicalDpiY();
+    PrintSurface surface { painter, dpi, device.pageLayout().paintRectPixels(dpi).size(),
+        [&device] { device.newPage(); } };
+    drawReportPrintout(surface, builder, options);
+    return painter.end();
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class QPagedPaintDevice;
 class QPainter;
 
 struct PrintSurface {
@@ -41,3 +42,7 @@ PrintGeometry printGeometry(int dpi, QSize page);
 // heads every page with the company block. Leaves reportText holding the
 // last piece drawn.
 int drawReportPrintout(PrintSurface &surface, ReportBuilder &builder, const ReportOptions &options);
+
+// The printout on a printer or a PDF writer, at its resolution and on its
+// printable area. False when the device could not be painted on.
+bool printReportOn(QPagedPaintDevice &device, ReportBuilder &builder, const ReportOptions &options);

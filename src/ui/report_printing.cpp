@@ -2,7 +2,6 @@
 
 #include "reports/report_printout.h"
 
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -20,12 +19,5 @@ void printReport(QWidget *parent, ReportBuilder &builder, const ReportOptions &o
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const int dpi = printer.resolution();
-    PrintSurface surface { painter, dpi, printer.pageLayout().paintRectPixels(dpi).size(),
-        [&printer] { printer.newPage(); } };
-    drawReportPrintout(surface, builder, options);
-    painter.end();
+    printReportOn(printer, builder, options);
 }

@@ -58,10 +58,8 @@ int WindowDialogs::addLeave(const DayListChoice &choice)
 
 void WindowDialogs::showReport(const ReportRequest &request)
 {
-    MainWindow *window = m_window;
     // The ticks are read when a document is built, so each one takes them as they are then.
-    const auto isTicked = [window](uint32_t row) { return isRowChecked(window->reportList, int(row)); };
-    runReportDialog(
-        m_window, { m_db, m_prompter, *m_files, &printReport, isTicked }, request);
+    const auto isTicked = [window = m_window](uint32_t row) { return isRowChecked(window->reportList, int(row)); };
+    runReportDialog(m_window, { m_db, m_prompter, *m_files, &printReport, isTicked }, request);
 }
 
