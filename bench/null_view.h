@@ -9,6 +9,7 @@ class NullView final : public MainView {
 public:
     void setStatusText(const QString &) override { }
     void restoreStatusText() override { }
+    void showTemporaryStatus(const QString &) override { }
     void appendMessage(const QString &) override { }
     void showProgress(bool) override { }
     void setProgress(int) override { }

@@ -6,6 +6,7 @@
 #include "controllers/help_controller.h"
 #include "controllers/recorder_controller.h"
 #include "controllers/reports_controller.h"
+#include "controllers/update_controller.h"
 #include "platform/activity_log.h"
 #include "platform/gui_call.h"
 #include "platform/instance_guard.h"
@@ -78,6 +79,9 @@ void Application::createControllers()
     m_recorder = std::make_unique<RecorderController>(RecorderController::Services {
         db, m_session, view, prompter, m_services.timers, *m_log, m_services.clock, m_services.hidPort,
         m_services.drives });
+    m_update = std::make_unique<UpdateController>(UpdateController::Services { m_session, view, prompter,
+        m_services.timers, *m_log, m_services.downloader, m_services.drives, m_services.launcher,
+        m_services.hidPort, m_dataDir, m_services.updateServer, m_recorder->recorderThreadCall() });
     m_reports = std::make_unique<ReportsController>(ReportsController::Services { db, *m_dialogs, prompter });
     m_help = std::make_unique<HelpController>(m_services.launcher, m_dataDir);
 }
@@ -112,6 +116,9 @@ void Application::connectCommands()
     connect(w, &MainWindow::disconnectRequested, recorder, &RecorderController::disconnectRecorder);
     connect(w, &MainWindow::downloadRequested, recorder, &RecorderController::download);
     connect(w, &MainWindow::syncClockRequested, recorder, &RecorderController::syncClock);
+    connect(w, &MainWindow::onlineUpdateRequested, m_update.get(), &UpdateController::checkForUpdates);
+    // The installer replaces the program: it ends as when its window is closed.
+    connect(m_update.get(), &UpdateController::installerStarted, this, &Application::shutdown, Qt::QueuedConnection);
     // A card held to the recorder's reader: its rows are highlighted, then the
     // question about its employee.
     connect(recorder, &RecorderController::cardRead, w, &MainWindow::selectCard);
@@ -128,6 +135,10 @@ void Application::timerTick(int id)
         return;
     case HintTimer:
         m_window->showNextHint();
+        return;
+    case FirmwareReconnectTimer:
+    case InstallerTimer:
+        m_update->timerTick(id);
         return;
     default:
         m_recorder->timerTick(id);
@@ -150,10 +161,12 @@ void Application::shutdown()
     // A download waiting for this thread gives up; what it merged is saved below.
     closeGuiCalls();
     m_recorder->stopRecorderThread();
+    m_update->stopUpdateThread();
     saveAll(*m_db, m_services.prompter, *m_log);
     m_recorder->disconnectRecorder();
     m_help.reset();
     m_reports.reset();
+    m_update.reset();
     m_recorder.reset();
     m_events.reset();
     m_employees.reset();

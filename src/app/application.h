@@ -9,12 +9,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 class ActivityLog;
 class Clock;
 class Dispatcher;
+class Downloader;
 class DriveFinder;
 class EmployeesController;
 class EventsController;
@@ -27,6 +29,7 @@ class Prompter;
 class RecorderController;
 class ReportsController;
 class Timers;
+class UpdateController;
 class WindowDialogs;
 
 class Application final : public QObject {
@@ -40,6 +43,9 @@ public:
         const Clock &clock;
         HidPort &hidPort;
         DriveFinder &drives;
+        Downloader &downloader;
+        // The update server's base address.
+        QUrl updateServer;
     };
     // dataDir is fixed here, as an absolute path: nothing later depends on
     // the process's current directory.
@@ -61,6 +67,7 @@ public:
     MainWindow *window() const { return m_window.get(); }
     Dispatcher *dispatcher() const { return m_dispatcher.get(); }
     RecorderController *recorder() const { return m_recorder.get(); }
+    UpdateController *updater() const { return m_update.get(); }
     ActivityLog *log() const { return m_log.get(); }
     RecorderSession &session() { return m_session; }
 
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<EventsController> m_events;
     std::unique_ptr<RecorderController> m_recorder;
     std::unique_ptr<ReportsController> m_reports;
+    std::unique_ptr<UpdateController> m_update;
     std::unique_ptr<HelpController> m_help;
     bool m_running = false;
 };

@@ -9,6 +9,8 @@
 #include "platform/termination_signals.h"
 #include "app/application.h"
 #include "ui/message_box_prompter.h"
+#include "update/network_downloader.h"
+#include "update/update_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +29,10 @@ int main(int argc, char **argv)
     const std::unique_ptr<HidPort> hidPort = createHidPort();
     const std::unique_ptr<DriveFinder> drives = createDriveFinder();
 
-    Application app(QDir::currentPath(), { *guard, prompter, timers, *launcher, systemClock(), *hidPort, *drives });
+    const std::unique_ptr<Downloader> downloader = createNetworkDownloader();
+
+    Application app(QDir::currentPath(),
+        { *guard, prompter, timers, *launcher, systemClock(), *hidPort, *drives, *downloader, updateServerUrl() });
     timers.onTick = [&app](int id) { app.timerTick(id); };
     app.onQuit = [] { QCoreApplication::exit(0); };
     if (!app.start())

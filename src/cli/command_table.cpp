@@ -2,6 +2,7 @@
 
 #include "cli/device_commands.h"
 #include "cli/report_command.h"
+#include "cli/update_command.h"
 
 std::span<const CliCommand> cliCommands()
 {
@@ -9,6 +10,7 @@ std::span<const CliCommand> cliCommands()
         { "download", "pobiera zdarzenia z rejestratora do KATALOGU i zapisuje events.dat", runDownload },
         { "set-clock", "ustawia zegar rejestratora na czas lokalny", runSetClock },
         { "info", "nazwa produktu i wersja oprogramowania rejestratora", runInfo },
+        { "update", "aktualizuje oprogramowanie i obraz dysku rejestratora z serwera", runUpdate },
         { "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport,
             reportNeedsGui },
     };

@@ -1,5 +1,7 @@
 #include "cli/device_cli_support.h"
 
+#include "platform/instance_guard.h"
+
 namespace {
 
 constexpr int BarWidth = 40;
@@ -43,7 +45,20 @@ void CliMainView::setProgress(int percent)
 
 PromptAnswer CliPrompter::show(const Prompt &prompt)
 {
-    m_context.err << "zegarnik-cli: " << prompt.text << '\n';
+    const bool question = prompt.buttons == PromptButtons::YesNo;
+    m_context.err << "zegarnik-cli: " << prompt.text;
+    if (question)
+        m_context.err << (m_questionAnswer == PromptAnswer::Yes ? " Tak" : " Nie");
+    m_context.err << '\n';
     m_context.err.flush();
-    return prompt.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
+    return question ? m_questionAnswer : PromptAnswer::Ok;
+}
+
+std::unique_ptr<InstanceGuard> takeRecorderGuard(const CliContext &context, int &status)
+{
+    auto guard = createLockFileGuard(context.instanceName);
+    if (guard->tryAcquire())
+        return guard;
+    status = cliFail(context, CliDataError, QStringLiteral("Aplikacja Zegarnik jest już uruchomiona!"));
+    return nullptr;
 }

@@ -14,7 +14,6 @@
 #include "device/registers.h"
 #include "platform/activity_log.h"
 #include "platform/clock.h"
-#include "platform/instance_guard.h"
 #include "store/data_files.h"
 #include "store/event_file.h"
 #include "store/records.h"
@@ -63,18 +62,6 @@ const char InfoHelp[]
       "2 - uruchomiony program Zegarnik, 3 - błąd rejestratora (brak połączenia,\n"
       "błąd komunikacji).\n";
 
-// The program polls the recorder once a second while it runs; a second user
-// of the link would take its replies. So every device command waits its turn
-// behind the program's single-instance guard.
-std::unique_ptr<InstanceGuard> takeGuard(const CliContext &context, int &status)
-{
-    auto guard = createLockFileGuard(context.instanceName);
-    if (guard->tryAcquire())
-        return guard;
-    status = cliFail(context, CliDataError, QStringLiteral("Aplikacja Zegarnik jest już uruchomiona!"));
-    return nullptr;
-}
-
 // True when the command goes on: it has no arguments. --help, as the first,
 // is answered; anything else is a usage error. status says which.
 bool readArguments(const CliContext &context, const QStringList &args, const char *help, int &status)
@@ -110,7 +97,7 @@ std::optional<RecorderCommand> startRecorderCommand(
 {
     if (!readArguments(context, args, help, status))
         return std::nullopt;
-    RecorderCommand session { takeGuard(context, status), nullptr };
+    RecorderCommand session { takeRecorderGuard(context, status), nullptr };
     if (!session.guard)
         return std::nullopt;
     session.link = openRecorder();
@@ -130,7 +117,7 @@ int runDownload(const CliContext &context, const QStringList &args)
         return status;
     if (!QDir(context.dataDir).exists())
         return cliFail(context, CliDataError, QStringLiteral("brak katalogu %1").arg(context.dataDir));
-    const auto guard = takeGuard(context, status);
+    const auto guard = takeRecorderGuard(context, status);
     if (!guard)
         return status;
 

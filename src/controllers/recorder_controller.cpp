@@ -129,9 +129,7 @@ void RecorderController::connectionOpened(const LinkPtr &link)
         s.log.logCode(ActivityHidOpenFailed);
         return;
     }
-    s.session.connectedLink = link;
-    s.view.appendMessage(link->productString);
-    s.view.setStatusText(connectedStatusText(*link));
+    attachConnection(s.session, s.view, link);
     if (s.session.firmwareUpdatePending || link->firmwareMajor == BootloaderMarker)
         s.session.firmwareUpdatePending = false;
     else
@@ -283,6 +281,11 @@ void RecorderController::setClock(const LinkPtr &link)
     m_worker.post([link, now] { sendRecorderClock(*link, now); });
 }
 
+GuiCall RecorderController::recorderThreadCall()
+{
+    return [this](const std::function<void()> &work) { return m_worker.runAndWait(work); };
+}
+
 void RecorderController::timerTick(int id)
 {
     switch (id) {
@@ -298,8 +301,6 @@ void RecorderController::timerTick(int id)
         pollCard();
         return;
     default:
-        // The firmware reconnect and the installer search come with the update.
-        m_services.timers.kill(id);
         return;
     }
 }

@@ -6,6 +6,7 @@
 // time, and its result comes back to the GUI thread, where the session, the
 // records, the window and the message boxes are touched.
 
+#include "platform/gui_call.h"
 #include "platform/serial_worker.h"
 #include "store/records.h"
 
@@ -48,13 +49,16 @@ public:
     bool isDownloading() const { return m_downloading; }
     // Nothing waits for the recorder thread or comes back from it (tests).
     bool isIdle() const { return m_worker.idle(); }
+    // Runs work on the recorder thread, after the exchanges before it, and
+    // waits for it: the update's exchanges go this way.
+    GuiCall recorderThreadCall();
 
 public slots:
     void connectRecorder();
     void disconnectRecorder();
     void download();
     void syncClock();
-    // Timers 1 to 4 and 7.
+    // Timers 1, 3 and 4.
     void timerTick(int id);
 
 signals:

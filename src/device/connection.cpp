@@ -40,6 +40,13 @@ QString connectedStatusText(const DeviceLink &link)
         .arg(link.firmwareMinor);
 }
 
+void attachConnection(RecorderSession &session, MainView &view, const std::shared_ptr<DeviceLink> &link)
+{
+    session.connectedLink = link;
+    view.appendMessage(link->productString);
+    view.setStatusText(connectedStatusText(*link));
+}
+
 std::shared_ptr<DeviceLink> detachConnection(RecorderSession &session, MainView &view)
 {
     if (session.connectedLink)

@@ -22,6 +22,10 @@ std::shared_ptr<DeviceLink> openDeviceLink(HidPort &port);
 // "Połączony - tryb bootloader" or "Połączony - wersja oprogramowania urządzenia: %i.%i".
 QString connectedStatusText(const DeviceLink &link);
 
+// A link whose device opened becomes the session's connection: its product
+// string goes to messageBox, its version to the status bar.
+void attachConnection(RecorderSession &session, MainView &view, const std::shared_ptr<DeviceLink> &link);
+
 // When connected: shows "Rozłączony" and takes the link out of the session,
 // leaving its device open for the caller to close where no exchange can be
 // running on it. Then connectedLink is empty.

@@ -42,6 +42,15 @@ void setProgress(RecorderUpdateContext &c, int percent)
     c.onGuiThread([&] { c.view.setProgress(percent); });
 }
 
+// A write that stopped on a failed exchange leaves no progress bar behind.
+void hideProgress(RecorderUpdateContext &c)
+{
+    c.onGuiThread([&] {
+        c.view.setProgress(0);
+        c.view.showProgress(false);
+    });
+}
+
 void finishProgress(RecorderUpdateContext &c, const QString &text)
 {
     c.onGuiThread([&] {
@@ -74,9 +83,11 @@ bool writeFirmware(DeviceLink &link, const QString &firmwarePath, RecorderUpdate
         switch (writeBlock(link, block, FirmwareArea + uint32_t(offset))) {
         case BlockResult::StageFailed:
             c.log.logCode(ActivityFirmwareDataWriteFailed);
+            hideProgress(c);
             return true;
         case BlockResult::CommitFailed:
             c.log.logCode(ActivityFirmwareCommitFailed);
+            hideProgress(c);
             return true;
         case BlockResult::Ok:
             break;
@@ -109,6 +120,7 @@ bool writeDiskImage(DeviceLink &link, const QString &imagePath, RecorderUpdateCo
         if (block.size() != qsizetype(BlockSize)
             || writeBlock(link, block, ImageArea + k * BlockSize) != BlockResult::Ok) {
             c.log.logCode(ActivityImageWriteFailed);
+            hideProgress(c);
             return true;
         }
     }

@@ -100,6 +100,51 @@ bool SerialWorker::post(std::function<void()> job, std::function<void()> followU
     return true;
 }
 
+namespace {
+
+// Ends the wait of runAndWait when the job is gone: run, or dropped by stop().
+struct JobWait {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ran = false;
+};
+
+struct JobWaitRelease {
+    std::shared_ptr<JobWait> wait;
+    ~JobWaitRelease()
+    {
+        {
+            std::lock_guard lock(wait->mutex);
+            wait->finished = true;
+        }
+        wait->done.notify_all();
+    }
+};
+
+} // namespace
+
+bool SerialWorker::runAndWait(std::function<void()> work)
+{
+    if (std::this_thread::get_id() == m_state->thread.get_id()) {
+        work();
+        return true;
+    }
+    auto wait = std::make_shared<JobWait>();
+    std::shared_ptr<JobWaitRelease> release(new JobWaitRelease { wait });
+    const bool posted = post([work = std::move(work), wait, release] {
+        work();
+        std::lock_guard lock(wait->mutex);
+        wait->ran = true;
+    });
+    release.reset();
+    if (!posted)
+        return false;
+    std::unique_lock lock(wait->mutex);
+    wait->done.wait(lock, [&] { return wait->finished; });
+    return wait->ran;
+}
+
 void SerialWorker::stop()
 {
     std::deque<State::Job> dropped;

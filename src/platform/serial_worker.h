@@ -32,6 +32,11 @@ public:
             [followUp = std::move(followUp), result] { followUp(*result); });
     }
 
+    // Runs work on the worker thread, after the jobs before it, and waits for
+    // it (at once when called on the worker thread). False when it did not
+    // run: the worker has stopped or stopped before reaching it.
+    bool runAndWait(std::function<void()> work);
+
     // Drops the jobs that have not started and the follow-ups not yet run,
     // waits for the running job and ends the thread. Later posts do nothing.
     void stop();

@@ -377,6 +377,11 @@ void MainWindow::restoreStatusText()
     runOnGuiThread(this, [this] { m_statusLabel->setText(m_statusText); });
 }
 
+void MainWindow::showTemporaryStatus(const QString &text)
+{
+    runOnGuiThread(this, [this, text] { m_statusLabel->setText(text); });
+}
+
 void MainWindow::appendMessage(const QString &text)
 {
     runOnGuiThread(this, [this, text] {

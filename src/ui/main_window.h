@@ -40,6 +40,7 @@ public:
     // MainView; safe to call from worker threads.
     void setStatusText(const QString &text) override;
     void restoreStatusText() override;
+    void showTemporaryStatus(const QString &text) override;
     void appendMessage(const QString &text) override;
     void showProgress(bool visible) override;
     void setProgress(int percent) override;

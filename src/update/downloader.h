@@ -30,6 +30,9 @@ struct FetchRequest {
     // another size is refused as DownloadFailure as soon as that shows.
     qint64 maxBytes = -1; // -1: no limit
     qint64 exactBytes = -1; // -1: any size up to maxBytes
+    // Asked now and then while the transfer runs; true ends it with
+    // OtherError (the program is shutting down).
+    std::function<bool()> cancelled = {};
 };
 
 // True when a file of size bytes may be kept; complete says the transfer has

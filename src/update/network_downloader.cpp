@@ -5,9 +5,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <optional>
 
 namespace {
+
+// How soon a cancelled transfer notices it.
+constexpr int CancelCheckMs = 100;
 
 // One fetch from the request to the committed file. Everything it makes lives
 // on the calling thread and ends with it.
@@ -46,6 +50,14 @@ public:
             QObject::connect(reply_, &QNetworkReply::metaDataChanged, &loop, [this] { takeHeaders(); });
             QObject::connect(reply_, &QNetworkReply::readyRead, &loop, [this] { takeBody(); });
             QObject::connect(reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            QTimer cancelCheck;
+            if (request_.cancelled) {
+                QObject::connect(&cancelCheck, &QTimer::timeout, &loop, [this] {
+                    if (request_.cancelled())
+                        refuse(FetchResult::OtherError);
+                });
+                cancelCheck.start(CancelCheckMs);
+            }
             if (!reply_->isFinished())
                 loop.exec();
 

@@ -188,7 +188,7 @@ private slots:
                 + words("report --month 2024-03 --kind daily --format txt"),
             CliDataError, QStringLiteral("brak katalogu danych: ") + missingDir());
 
-        for (const char *command : { "download", "set-clock", "info" }) {
+        for (const char *command : { "download", "set-clock", "info", "update" }) {
             const QString name = QString::fromUtf8(command);
             QTest::addRow("%s: argument", command)
                 << QStringList { name, QStringLiteral("extra") } << int(CliUsageError)
@@ -205,6 +205,9 @@ private slots:
         }
         row("download: missing data directory",
             QStringList { QStringLiteral("--dir"), missingDir() } + words("download"), CliDataError,
+            QStringLiteral("brak katalogu ") + missingDir());
+        row("update: missing data directory",
+            QStringList { QStringLiteral("--dir"), missingDir() } + words("update --check"), CliDataError,
             QStringLiteral("brak katalogu ") + missingDir());
     }
     void oneLineOnStandardError()
@@ -225,7 +228,7 @@ private slots:
         QTest::newRow("--help") << words("--help") << QStringLiteral("help.txt");
         QTest::newRow("--help after --dir") << words("--dir /tmp --help") << QStringLiteral("help.txt");
         QTest::newRow("--help before a mistake") << words("--help --bogus") << QStringLiteral("help.txt");
-        for (const char *command : { "download", "set-clock", "info", "report" }) {
+        for (const char *command : { "download", "set-clock", "info", "report", "update" }) {
             const QString name = QString::fromUtf8(command);
             const QString text = name + QStringLiteral("-help.txt");
             QTest::addRow("%s --help", command) << QStringList { name, QStringLiteral("--help") } << text;

@@ -11,6 +11,7 @@ class RecordingMainView final : public MainView {
 public:
     void setStatusText(const QString &text) override { record(QStringLiteral("setStatusText ") + text); }
     void restoreStatusText() override { record(QStringLiteral("restoreStatusText")); }
+    void showTemporaryStatus(const QString &text) override { record(QStringLiteral("showTemporaryStatus ") + text); }
     void appendMessage(const QString &text) override { record(QStringLiteral("appendMessage ") + text); }
     void showProgress(bool visible) override
     {

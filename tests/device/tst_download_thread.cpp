@@ -23,6 +23,7 @@ public:
 
     void setStatusText(const QString &text) override { check(), m_inner.setStatusText(text); }
     void restoreStatusText() override { check(), m_inner.restoreStatusText(); }
+    void showTemporaryStatus(const QString &text) override { check(), m_inner.showTemporaryStatus(text); }
     void appendMessage(const QString &text) override { check(), m_inner.appendMessage(text); }
     void showProgress(bool visible) override { check(), m_inner.showProgress(visible); }
     void setProgress(int percent) override { check(), m_inner.setProgress(percent); }

@@ -172,6 +172,8 @@ private slots:
         QCOMPARE(f.recorder.exchangeCount(), refused + 1);
         QCOMPARE(f.loggedCodes(), QStringList { code });
         QVERIFY(f.prompter.prompts().isEmpty());
+        QCOMPARE(f.view.calls().mid(f.view.calls().size() - 2),
+            (QStringList { QStringLiteral("setProgress 0"), QStringLiteral("showProgress 0") }));
     }
 
     void diskImage()
@@ -233,6 +235,9 @@ private slots:
         QCOMPARE(f.recorder.exchangeCount(), 68 * 4);
         QCOMPARE(f.loggedCodes(), QStringList { QStringLiteral("0x64") });
         QVERIFY(f.prompter.prompts().isEmpty());
+        // No progress bar is left behind.
+        QCOMPARE(f.view.calls().mid(f.view.calls().size() - 2),
+            (QStringList { QStringLiteral("setProgress 0"), QStringLiteral("showProgress 0") }));
     }
 
     void firmwareNeedsTheBootloader()

@@ -45,7 +45,8 @@ private slots:
 
         UiFixture f;
         QtTimers timers;
-        Application app(f.dir.path(), { f.guard, f.prompter, timers, f.launcher, f.clock, *hidPort, *drives });
+        Application app(f.dir.path(), { f.guard, f.prompter, timers, f.launcher, f.clock, *hidPort, *drives,
+            f.downloader, QUrl() });
         timers.onTick = [&app](int id) { app.timerTick(id); };
         f.prompter.scriptAnswer(PromptAnswer::No);
         f.prompter.scriptAnswer(PromptAnswer::Yes);

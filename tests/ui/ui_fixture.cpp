@@ -41,7 +41,8 @@ bool UiFixture::start()
 
 Application::Services UiFixture::services()
 {
-    return { guard, prompter, timers, launcher, clock, hidPort, *drives };
+    return { guard, prompter, timers, launcher, clock, hidPort, *drives, downloader,
+        QUrl(QStringLiteral("http://update.test")) };
 }
 
 MainWindow &UiFixture::window() const

@@ -2,6 +2,7 @@
 // A running program for GUI tests: a temporary data directory, the test
 // doubles of every seam, and helpers to build data files.
 
+#include "fake_downloader.h"
 #include "fixed_clock.h"
 #include "manual_timers.h"
 #include "platform/instance_guard.h"
@@ -55,6 +56,7 @@ struct UiFixture {
     // No recorder answers and no drive is mounted unless a test adds them.
     SimulatedHidPort hidPort;
     std::unique_ptr<DriveFinder> drives;
+    FakeDownloader downloader;
     std::unique_ptr<Application> app;
 
     UiFixture();
