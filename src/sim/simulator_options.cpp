@@ -102,8 +102,12 @@ QString parseSimulatorOptions(
     const QCommandLineOption pending(QStringLiteral("pending"),
         QStringLiteral("N raportów ze statusem 0x00 przed każdą odpowiedzią"), QStringLiteral("N"),
         QStringLiteral("0"));
+    const QCommandLineOption restartMs(QStringLiteral("restart-ms"),
+        QStringLiteral(
+            "tyle milisekund po wejściu do bootloadera i wyjściu z niego nie ma urządzenia HID (1000)"),
+        QStringLiteral("MS"), QStringLiteral("1000"));
     parser.addOptions({ hid, eventsFile, events, start, version, bootloader, productId, productString,
-        disconnectAfter, stopAfter, pending });
+        disconnectAfter, stopAfter, pending, restartMs });
     parser.process(arguments);
     if (parser.positionalArguments().size() != 1)
         return QStringLiteral("podaj jeden FOLDER");
@@ -147,5 +151,7 @@ QString parseSimulatorOptions(
         return QStringLiteral("zła liczba wymian");
     if (!parseNumber(parser.value(pending), 0, 1000, recorder.faults.pendingReportsBeforeReply))
         return QStringLiteral("zła liczba raportów");
+    if (!parseNumber(parser.value(restartMs), 0, 60000, options.restartMs))
+        return QStringLiteral("zły czas ponownego uruchomienia");
     return QString();
 }

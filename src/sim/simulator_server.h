@@ -3,15 +3,19 @@
 // a drive (FOLDER/drive) with no HID device; once "sdlncrlt" lands in the
 // drive's readme, as a HID device on FOLDER/hid.sock, the socket backend's
 // wire: one client at a time, a hello datagram first, then one 64-byte
-// datagram per input report. A recorder that is pulled out or restarts drops
-// the client; put into drive mode it drops the client and shows its drive again.
+// datagram per input report. A recorder that is pulled out drops the client;
+// one that restarts drops it too and is away from the bus for a while (no
+// socket to open) before it answers again; put into drive mode it drops the
+// client and shows its drive again.
 // One thread, one poll() loop: the socket, the drive watch and the typed
 // commands never run at the same time, so the recorder needs no lock.
 
 #include "sim/simulated_drive.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class SimulatedRecorder;
 class SimulatorConsole;
@@ -28,6 +32,8 @@ public:
     // Shows the drive, or binds the socket at once (replacing a stale one);
     // returns an error text or empty.
     QString start(StartAs as);
+    // How long a restart keeps the recorder away; 1000 ms unless set before start().
+    void setRestartMs(int ms) { m_restartMs = ms; }
     // Takes commands (SimulatorConsole) from inputFd while running; answers go to answerFd.
     void readCommands(int inputFd, int answerFd);
     // Serves until stop(); returns an error text when it could not go on.
@@ -36,11 +42,15 @@ public:
     void stop();
 
 private:
+    QString serve();
+    int pollTimeoutMs() const;
     QString becomeHid();
     QString becomeDrive();
+    QString listen();
     void acceptClient();
     QString serveReport();
     void dropClient();
+    void stopListening();
     void closeSocket();
 
     SimulatedRecorder &m_recorder;
@@ -51,5 +61,7 @@ private:
     int m_listenFd = -1;
     int m_clientFd = -1;
     int m_clientBootCount = 0;
+    int m_restartMs = 1000;
+    std::optional<std::chrono::steady_clock::time_point> m_backAt; // restarting until then
     int m_stopPipe[2] = { -1, -1 };
 };

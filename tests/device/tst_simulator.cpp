@@ -5,6 +5,7 @@
 #include "device/socket_hid_port.h"
 #include "served_recorder.h"
 #include "sim/simulated_drive.h"
+#include "sim/simulator_options.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
@@ -58,6 +59,18 @@ QByteArray readLine(int fd)
     while (::poll(&p, 1, 2000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n')
         line.append(c);
     return line;
+}
+
+// The recorder once it answers again after a restart; a link without a device
+// when it stays away for longer than any restart takes.
+std::shared_ptr<DeviceLink> openWhenBack(SocketHidPort &port)
+{
+    std::shared_ptr<DeviceLink> link;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(link = openDeviceLink(port))->device && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    return link;
 }
 
 struct Pipe {
@@ -154,6 +167,91 @@ private slots:
         QVERIFY(socketAnswers(served));
         served.stop();
         QVERIFY(!served.recorder.driveMode);
+    }
+
+    // After the acknowledgement the recorder restarts: the connection drops and
+    // the recorder is off the bus for its restart time, then answers from the
+    // bootloader or from the firmware it was told it would run.
+    void restartKeepsTheRecorderAway_data()
+    {
+        QTest::addColumn<int>("restartMs"); // 0: left at the 1000 it starts with
+        QTest::addColumn<bool>("inBootloader");
+        QTest::addColumn<int>("announcedMinor"); // -1: no change announced
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::newRow("into the bootloader") << 0 << false << -1 << int(BootloaderMarker) << 5;
+        QTest::newRow("into the bootloader after an announcement")
+            << 400 << false << 7 << int(BootloaderMarker) << 5;
+        QTest::newRow("back to the announced firmware") << 400 << true << 7 << 1 << 7;
+        QTest::newRow("back to the same firmware") << 400 << true << -1 << 1 << 5;
+    }
+    void restartKeepsTheRecorderAway()
+    {
+        QFETCH(int, restartMs);
+        QFETCH(bool, inBootloader);
+        QFETCH(int, announcedMinor);
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        ServedRecorder served;
+        if (restartMs > 0)
+            served.server.setRestartMs(restartMs);
+        else
+            restartMs = 1000;
+        served.recorder.inBootloader = inBootloader;
+        if (announcedMinor >= 0 && inBootloader)
+            served.recorder.firmwareChange = { 1, 5, uint8_t(announcedMinor) };
+        QVERIFY(served.start());
+        SocketHidPort port(served.dir.path());
+        const auto link = openDeviceLink(port);
+        QVERIFY(link->device);
+        if (announcedMinor >= 0 && !inBootloader)
+            QVERIFY(!announceFirmwareChange(*link, uint8_t(announcedMinor)));
+
+        QElapsedTimer sinceRestart; // started before the recorder's own
+        sinceRestart.start();
+        QVERIFY(!(inBootloader ? leaveBootloader(*link) : enterBootloader(*link)));
+        uint8_t out[3];
+        QCOMPARE(readMemory(*link, VersionRegister, 2, out), LinkResult::NoDevice);
+        const bool socketThere = QFileInfo::exists(SocketHidPort::socketPath(served.dir.path()));
+        const bool opened = openDeviceLink(port)->device != nullptr;
+        // Only a test thread held up for the whole restart time may find it back already.
+        QVERIFY((!socketThere && !opened) || sinceRestart.elapsed() >= restartMs);
+
+        const auto back = openWhenBack(port);
+        QVERIFY(back->device);
+        QVERIFY(sinceRestart.elapsed() >= restartMs);
+        QCOMPARE(int(back->firmwareMajor), major);
+        QCOMPARE(int(back->firmwareMinor), minor);
+        back->device.reset();
+        served.stop();
+        QCOMPARE(served.recorder.bootCount(), 1);
+    }
+
+    void restartTimeOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("restartMs"); // -1: refused
+        QTest::newRow("not given") << QStringList() << 1000;
+        QTest::newRow("none") << QStringList { QStringLiteral("--restart-ms=0") } << 0;
+        QTest::newRow("short") << QStringList { QStringLiteral("--restart-ms=250") } << 250;
+        QTest::newRow("a minute") << QStringList { QStringLiteral("--restart-ms"), QStringLiteral("60000") }
+                                  << 60000;
+        QTest::newRow("longer") << QStringList { QStringLiteral("--restart-ms=60001") } << -1;
+        QTest::newRow("negative") << QStringList { QStringLiteral("--restart-ms=-1") } << -1;
+        QTest::newRow("no number") << QStringList { QStringLiteral("--restart-ms=1s") } << -1;
+    }
+    void restartTimeOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, restartMs);
+        SimulatedRecorder recorder;
+        SimulatorOptions options;
+        const QString error = parseSimulatorOptions(
+            QStringList { QStringLiteral("zegarnik-recorder-sim"), QStringLiteral("/tmp/rec") } + arguments,
+            recorder, options);
+        QCOMPARE(error.isEmpty(), restartMs >= 0);
+        if (restartMs >= 0)
+            QCOMPARE(options.restartMs, restartMs);
     }
 
     // The folder is made when missing; a stopped simulator is a recorder pulled out.
