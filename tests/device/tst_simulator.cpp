@@ -38,9 +38,15 @@ bool noDeviceAtOnce(const ServedRecorder &served)
     return !port.open(RecorderVendorId, served.recorder.productId) && elapsed.elapsed() < 500;
 }
 
+bool hasDriveFiles(const QString &drive)
+{
+    return QFileInfo::exists(drive + QStringLiteral("/readme"))
+        && QFileInfo::exists(drive + QStringLiteral("/setup.exe"));
+}
+
 bool isDrive(const ServedRecorder &served)
 {
-    return QFileInfo::exists(drivePath(served) + QStringLiteral("/readme"))
+    return hasDriveFiles(drivePath(served))
         && !QFileInfo::exists(SocketHidPort::socketPath(served.dir.path()));
 }
 
@@ -116,6 +122,7 @@ private slots:
         QTemporaryDir dir;
         SimulatedDrive drive(dir.path());
         QVERIFY(drive.show().isEmpty());
+        QVERIFY(hasDriveFiles(drive.path()));
         QVERIFY(!drive.hidRequested());
         QFile file(drive.path() + QStringLiteral("/readme"));
         if (readme.isNull()) {
