@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr int DriveWatchMs = 150;
 SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &folder)
     : m_recorder(recorder)
     , m_drive(folder)
+    , m_folder(folder)
     , m_path(SocketHidPort::socketPath(folder))
 {
     if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -45,8 +47,22 @@ SimulatorServer::~SimulatorServer()
     }
 }
 
+QString SimulatorServer::writtenImagePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("written/app.img"));
+}
+
+QString SimulatorServer::writtenFirmwarePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("written/firmware.bin"));
+}
+
 QString SimulatorServer::start(StartAs as)
 {
+    // Left by an earlier run they would pass for what this one wrote.
+    QFile::remove(writtenImagePath(m_folder));
+    QFile::remove(writtenFirmwarePath(m_folder));
+    QDir().rmdir(QFileInfo(writtenImagePath(m_folder)).path());
     if (as == StartAs::Hid)
         return becomeHid();
     return becomeDrive();
@@ -130,7 +146,28 @@ void SimulatorServer::dropClient()
 
 QString SimulatorServer::run()
 {
-    return serve();
+    const QString error = serve();
+    const QString keepError = keepWritten();
+    return error.isEmpty() ? keepError : error;
+}
+
+QString SimulatorServer::keepWritten()
+{
+    const auto keep = [](const QString &path, const QByteArray &bytes, int committed, int &kept) {
+        if (committed == kept)
+            return QString();
+        QSaveFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
+            || file.write(bytes) != bytes.size() || !file.commit())
+            return QStringLiteral("nie można zapisać %1").arg(path);
+        kept = committed;
+        return QString();
+    };
+    const QString imageError = keep(
+        writtenImagePath(m_folder), m_recorder.image, m_recorder.imageBlocksCommitted(), m_keptImageBlocks);
+    const QString firmwareError = keep(writtenFirmwarePath(m_folder), m_recorder.firmware,
+        m_recorder.firmwareBlocksCommitted(), m_keptFirmwareBlocks);
+    return imageError.isEmpty() ? firmwareError : imageError;
 }
 
 int SimulatorServer::pollTimeoutMs() const
@@ -207,21 +244,27 @@ QString SimulatorServer::serveReport()
     std::vector<InputReport> replies;
     m_recorder.handleOutputReport(report, int(got), replies);
     const bool restarted = m_recorder.bootCount() != m_clientBootCount;
-    // Gone from the bus before the acknowledgement is out: whoever reads it and
-    // opens again finds no recorder, never the one that is about to leave.
-    if (restarted || m_recorder.driveMode)
+    // Gone from the bus, and what was written kept, before the acknowledgement
+    // is out: whoever reads it and opens again finds no recorder, never the one
+    // that is about to leave, and finds the files that go with the restart.
+    QString error;
+    if (restarted || m_recorder.driveMode) {
         stopListening();
+        error = keepWritten();
+    }
     for (const InputReport &reply : replies) {
         if (::send(m_clientFd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
             dropClient();
             break;
         }
     }
-    if (m_recorder.driveMode)
-        return becomeDrive();
+    if (m_recorder.driveMode) {
+        const QString driveError = becomeDrive();
+        return error.isEmpty() ? driveError : error;
+    }
     if (restarted) {
         dropClient();
         m_backAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_restartMs);
     }
-    return QString();
+    return error;
 }
