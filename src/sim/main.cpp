@@ -50,6 +50,7 @@ int main(int argc, char **argv)
     recorder.setClock(QDateTime::currentDateTime());
 
     SimulatorServer server(recorder, options.folder);
+    server.setRestartMs(options.restartMs);
     const QString startError
         = server.start(options.startAsHid ? SimulatorServer::StartAs::Hid : SimulatorServer::StartAs::Drive);
     if (!startError.isEmpty())

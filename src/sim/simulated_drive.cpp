@@ -18,11 +18,19 @@ QString SimulatedDrive::show()
     if (!QDir().mkpath(m_path))
         return QStringLiteral("nie można utworzyć %1").arg(m_path);
     // Never the old readme: a command left in it would switch the recorder at once.
-    QFile readme(QDir(m_path).filePath(QStringLiteral("readme")));
-    const QByteArray text("Symulowany dysk rejestratora.\r\n");
-    if (!readme.open(QIODevice::WriteOnly | QIODevice::Truncate) || readme.write(text) != text.size()
-        || !readme.flush())
-        return QStringLiteral("nie można zapisać %1").arg(readme.fileName());
+    const QString error = writeFile(QStringLiteral("readme"), "Symulowany dysk rejestratora.\r\n");
+    if (!error.isEmpty())
+        return error;
+    return writeFile(QStringLiteral("setup.exe"),
+        "Zamiast instalatora z dysku rejestratora; symulator niczego nie instaluje.\r\n");
+}
+
+QString SimulatedDrive::writeFile(const QString &name, const QByteArray &text) const
+{
+    QFile file(QDir(m_path).filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
+        || !file.flush())
+        return QStringLiteral("nie można zapisać %1").arg(file.fileName());
     return QString();
 }
 

@@ -214,6 +214,7 @@ bool SimulatedRecorder::handleCommit(uint32_t address)
         if (!inBootloader || (address - FirmwareArea) % BlockSize != 0 || !stagedIs(BlockSize))
             return false;
         firmware.replace(qsizetype(address - FirmwareArea), qsizetype(BlockSize), staged);
+        ++m_firmwareBlocksCommitted;
         return true;
     }
     if (address == BootloaderRegister) {
@@ -228,6 +229,7 @@ bool SimulatedRecorder::handleCommit(uint32_t address)
         if ((address - ImageArea) % BlockSize != 0 || !stagedIs(BlockSize))
             return false;
         image.replace(qsizetype(address - ImageArea), qsizetype(BlockSize), staged);
+        ++m_imageBlocksCommitted;
         return true;
     }
     switch (address) {

@@ -103,6 +103,9 @@ public:
     bool unplugged() const { return faults.disconnectAfter >= 0 && m_exchanges >= faults.disconnectAfter; }
     // Changes on every restart; a connection opened before it is dead.
     int bootCount() const { return m_bootCount; }
+    // Blocks committed into image and firmware since the recorder was made.
+    int imageBlocksCommitted() const { return m_imageBlocksCommitted; }
+    int firmwareBlocksCommitted() const { return m_firmwareBlocksCommitted; }
 
     // Every output report received, when recording (off for long runs).
     bool recordReports = true;
@@ -121,4 +124,6 @@ private:
     int m_eventCount = 0;
     int m_exchanges = 0;
     int m_bootCount = 0;
+    int m_imageBlocksCommitted = 0;
+    int m_firmwareBlocksCommitted = 0;
 };

@@ -69,8 +69,21 @@ QString parseSimulatorOptions(
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Symulowany rejestrator w folderze FOLDER. Najpierw jest dyskiem FOLDER/drive; po zapisaniu\n"
-        "\"sdlncrlt\" na początku pliku readme staje się urządzeniem HID na gnieździe FOLDER/hid.sock.\n"
+        "Symulowany rejestrator w folderze FOLDER. Najpierw jest dyskiem FOLDER/drive (readme\n"
+        "i setup.exe zamiast instalatora); po zapisaniu \"sdlncrlt\" na początku pliku readme\n"
+        "staje się urządzeniem HID na gnieździe FOLDER/hid.sock. Tryb dysku zapisany przez\n"
+        "program znów pokazuje dysk. Wejście do bootloadera i wyjście z niego uruchamia\n"
+        "rejestrator ponownie: połączenie zostaje zerwane, a gniazda nie ma przez --restart-ms\n"
+        "milisekund.\n"
+        "\n"
+        "Zapisane bloki trafiają przy każdym ponownym uruchomieniu, przejściu w tryb dysku\n"
+        "i zakończeniu do:\n"
+        "  FOLDER/written/app.img       cały obraz dysku, 1 MiB\n"
+        "  FOLDER/written/firmware.bin  cały obszar oprogramowania, 28672 bajty, 0xFF tam,\n"
+        "                               gdzie nic nie zapisano (plik oprogramowania z N bajtów\n"
+        "                               to jego pierwsze N bajtów)\n"
+        "Każdy plik tylko wtedy, gdy od startu zapisano do niego jakiś blok; pliki\n"
+        "z poprzedniego uruchomienia są usuwane na starcie.\n"
         "\n"
         "Polecenia na standardowym wejściu, po jednym w wierszu:\n"
         "  karta XXXXXXXXXX   przyłożenie karty o numerze z 10 cyfr szesnastkowych\n"
@@ -102,8 +115,12 @@ QString parseSimulatorOptions(
     const QCommandLineOption pending(QStringLiteral("pending"),
         QStringLiteral("N raportów ze statusem 0x00 przed każdą odpowiedzią"), QStringLiteral("N"),
         QStringLiteral("0"));
+    const QCommandLineOption restartMs(QStringLiteral("restart-ms"),
+        QStringLiteral(
+            "tyle milisekund po wejściu do bootloadera i wyjściu z niego nie ma urządzenia HID (1000)"),
+        QStringLiteral("MS"), QStringLiteral("1000"));
     parser.addOptions({ hid, eventsFile, events, start, version, bootloader, productId, productString,
-        disconnectAfter, stopAfter, pending });
+        disconnectAfter, stopAfter, pending, restartMs });
     parser.process(arguments);
     if (parser.positionalArguments().size() != 1)
         return QStringLiteral("podaj jeden FOLDER");
@@ -147,5 +164,7 @@ QString parseSimulatorOptions(
         return QStringLiteral("zła liczba wymian");
     if (!parseNumber(parser.value(pending), 0, 1000, recorder.faults.pendingReportsBeforeReply))
         return QStringLiteral("zła liczba raportów");
+    if (!parseNumber(parser.value(restartMs), 0, 60000, options.restartMs))
+        return QStringLiteral("zły czas ponownego uruchomienia");
     return QString();
 }

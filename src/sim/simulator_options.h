@@ -12,6 +12,7 @@ class SimulatedRecorder;
 struct SimulatorOptions {
     QString folder;
     bool startAsHid = false;
+    int restartMs = 1000; // away from the bus after entering or leaving the bootloader
 };
 
 // Sets up recorder from arguments (argv as a list); --help prints and exits.

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +28,7 @@ constexpr int DriveWatchMs = 150;
 SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &folder)
     : m_recorder(recorder)
     , m_drive(folder)
+    , m_folder(folder)
     , m_path(SocketHidPort::socketPath(folder))
 {
     if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -44,8 +47,22 @@ SimulatorServer::~SimulatorServer()
     }
 }
 
+QString SimulatorServer::writtenImagePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("written/app.img"));
+}
+
+QString SimulatorServer::writtenFirmwarePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("written/firmware.bin"));
+}
+
 QString SimulatorServer::start(StartAs as)
 {
+    // Left by an earlier run they would pass for what this one wrote.
+    QFile::remove(writtenImagePath(m_folder));
+    QFile::remove(writtenFirmwarePath(m_folder));
+    QDir().rmdir(QFileInfo(writtenImagePath(m_folder)).path());
     if (as == StartAs::Hid)
         return becomeHid();
     return becomeDrive();
@@ -67,6 +84,11 @@ QString SimulatorServer::becomeHid()
 {
     m_drive.remove();
     m_isDrive = false;
+    return listen();
+}
+
+QString SimulatorServer::listen()
+{
     if (!QDir().mkpath(QFileInfo(m_path).path()))
         return QStringLiteral("nie można utworzyć %1").arg(QFileInfo(m_path).path());
     const QByteArray path = m_path.toLocal8Bit();
@@ -101,6 +123,12 @@ QString SimulatorServer::becomeDrive()
 void SimulatorServer::closeSocket()
 {
     dropClient();
+    stopListening();
+    m_backAt.reset();
+}
+
+void SimulatorServer::stopListening()
+{
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
@@ -118,12 +146,51 @@ void SimulatorServer::dropClient()
 
 QString SimulatorServer::run()
 {
-    if (!m_isDrive && m_listenFd < 0)
+    const QString error = serve();
+    const QString keepError = keepWritten();
+    return error.isEmpty() ? keepError : error;
+}
+
+QString SimulatorServer::keepWritten()
+{
+    const auto keep = [](const QString &path, const QByteArray &bytes, int committed, int &kept) {
+        if (committed == kept)
+            return QString();
+        QSaveFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
+            || file.write(bytes) != bytes.size() || !file.commit())
+            return QStringLiteral("nie można zapisać %1").arg(path);
+        kept = committed;
+        return QString();
+    };
+    const QString imageError = keep(
+        writtenImagePath(m_folder), m_recorder.image, m_recorder.imageBlocksCommitted(), m_keptImageBlocks);
+    const QString firmwareError = keep(writtenFirmwarePath(m_folder), m_recorder.firmware,
+        m_recorder.firmwareBlocksCommitted(), m_keptFirmwareBlocks);
+    return imageError.isEmpty() ? firmwareError : imageError;
+}
+
+int SimulatorServer::pollTimeoutMs() const
+{
+    if (m_isDrive)
+        return DriveWatchMs;
+    if (!m_backAt)
+        return -1;
+    using namespace std::chrono;
+    const auto left = ceil<milliseconds>(*m_backAt - steady_clock::now()).count();
+    return int(std::max<decltype(left)>(left, 0));
+}
+
+QString SimulatorServer::serve()
+{
+    if (!m_isDrive && m_listenFd < 0 && !m_backAt)
         return QStringLiteral("nie uruchomiono");
     for (;;) {
+        // While restarting there is neither a client nor a listening socket to watch: the wait
+        // ends when the restart does.
         pollfd fds[3] = { { m_stopPipe[0], POLLIN, 0 }, { m_console ? m_console->inputFd() : -1, POLLIN, 0 },
             { m_clientFd >= 0 ? m_clientFd : m_listenFd, POLLIN, 0 } };
-        const int ready = ::poll(fds, 3, m_isDrive ? DriveWatchMs : -1);
+        const int ready = ::poll(fds, 3, pollTimeoutMs());
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
@@ -136,7 +203,10 @@ QString SimulatorServer::run()
         QString error;
         if (m_isDrive && m_drive.hidRequested())
             error = becomeHid();
-        else if (fds[2].revents != 0 && fds[2].fd == m_clientFd)
+        else if (m_backAt && std::chrono::steady_clock::now() >= *m_backAt) {
+            m_backAt.reset();
+            error = listen();
+        } else if (fds[2].revents != 0 && fds[2].fd == m_clientFd)
             error = serveReport();
         else if (fds[2].revents != 0 && fds[2].fd == m_listenFd)
             acceptClient();
@@ -173,15 +243,28 @@ QString SimulatorServer::serveReport()
     }
     std::vector<InputReport> replies;
     m_recorder.handleOutputReport(report, int(got), replies);
+    const bool restarted = m_recorder.bootCount() != m_clientBootCount;
+    // Gone from the bus, and what was written kept, before the acknowledgement
+    // is out: whoever reads it and opens again finds no recorder, never the one
+    // that is about to leave, and finds the files that go with the restart.
+    QString error;
+    if (restarted || m_recorder.driveMode) {
+        stopListening();
+        error = keepWritten();
+    }
     for (const InputReport &reply : replies) {
         if (::send(m_clientFd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
             dropClient();
-            return QString();
+            break;
         }
     }
-    if (m_recorder.driveMode)
-        return becomeDrive();
-    if (m_recorder.bootCount() != m_clientBootCount)
+    if (m_recorder.driveMode) {
+        const QString driveError = becomeDrive();
+        return error.isEmpty() ? driveError : error;
+    }
+    if (restarted) {
         dropClient();
-    return QString();
+        m_backAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_restartMs);
+    }
+    return error;
 }
