@@ -205,7 +205,9 @@ QString SimulatorServer::serve()
             error = becomeHid();
         else if (m_backAt && std::chrono::steady_clock::now() >= *m_backAt) {
             m_backAt.reset();
-            error = listen();
+            // The bootloader answers as a HID device; the firmware starts as
+            // when the recorder is plugged in, with its drive.
+            error = m_recorder.inBootloader ? listen() : becomeDrive();
         } else if (fds[2].revents != 0 && fds[2].fd == m_clientFd)
             error = serveReport();
         else if (fds[2].revents != 0 && fds[2].fd == m_listenFd)

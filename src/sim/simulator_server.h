@@ -5,7 +5,8 @@
 // wire: one client at a time, a hello datagram first, then one 64-byte
 // datagram per input report. A recorder that is pulled out drops the client;
 // one that restarts drops it too and is away from the bus for a while (no
-// socket to open) before it answers again; put into drive mode it drops the
+// socket to open) before it comes back: its bootloader on the socket, its
+// firmware with the drive, as when it is plugged in; put into drive mode it drops the
 // client and shows its drive again.
 // What the program wrote is kept for tests to compare: whenever the recorder
 // restarts or goes into drive mode, and when the server stops, the image goes to

@@ -79,13 +79,20 @@ QByteArray readLine(int fd)
 
 // The recorder once it answers again after a restart; a link without a device
 // when it stays away for longer than any restart takes.
-std::shared_ptr<DeviceLink> openWhenBack(SocketHidPort &port)
+// The recorder back after a restart: the bootloader answers on the socket at
+// once; the firmware first shows its drive, as when it is plugged in, and is
+// switched over as the program does it.
+std::shared_ptr<DeviceLink> openWhenBack(SocketHidPort &port, const QString &folder)
 {
+    const QString drive = folder + QStringLiteral("/drive");
     std::shared_ptr<DeviceLink> link;
     QElapsedTimer waited;
     waited.start();
-    while (!(link = openDeviceLink(port))->device && waited.elapsed() < 10000)
+    while (!(link = openDeviceLink(port))->device && waited.elapsed() < 10000) {
+        if (QFileInfo::exists(drive + QStringLiteral("/readme")))
+            requestHidMode(drive);
         QTest::qWait(20);
+    }
     return link;
 }
 
@@ -283,7 +290,7 @@ private slots:
         // Only a test thread held up for the whole restart time may find it back already.
         QVERIFY((!socketThere && !opened) || sinceRestart.elapsed() >= restartMs);
 
-        const auto back = openWhenBack(port);
+        const auto back = openWhenBack(port, served.dir.path());
         QVERIFY(back->device);
         QVERIFY(sinceRestart.elapsed() >= restartMs);
         QCOMPARE(int(back->firmwareMajor), major);
@@ -316,7 +323,7 @@ private slots:
         QCOMPARE(link->firmwareMinor, uint8_t(5));
         QVERIFY(!announceFirmwareChange(*link, 6));
         QVERIFY(!enterBootloader(*link));
-        link = openWhenBack(port);
+        link = openWhenBack(port, served.dir.path());
         QCOMPARE(link->firmwareMajor, BootloaderMarker);
 
         UpdateFiles update;
@@ -331,7 +338,7 @@ private slots:
             QCOMPARE(readTestFile(kept), firmware + QByteArray(MaxFirmwareSize - size, char(0xFF)));
         QVERIFY(!QFileInfo::exists(keptImage(served.dir.path())));
 
-        link = openWhenBack(port);
+        link = openWhenBack(port, served.dir.path());
         QCOMPARE(link->firmwareMajor, uint8_t(1));
         QCOMPARE(link->firmwareMinor, uint8_t(6));
     }
@@ -426,7 +433,7 @@ private slots:
             simulator.waitForFinished(10000);
         });
         SocketHidPort port(dir.path());
-        auto link = openWhenBack(port);
+        auto link = openWhenBack(port, dir.path());
         QVERIFY(link->device);
         QCOMPARE(link->firmwareMajor, BootloaderMarker);
         UpdateFiles update;
@@ -437,7 +444,7 @@ private slots:
         sinceRestart.start();
         QVERIFY(!leaveBootloader(*link));
         QCOMPARE(readTestFile(keptFirmware(dir.path())).left(firmware.size()), firmware);
-        link = openWhenBack(port);
+        link = openWhenBack(port, dir.path());
         QVERIFY(link->device);
         QVERIFY(sinceRestart.elapsed() >= 200);
         QCOMPARE(link->firmwareMajor, uint8_t(1));
