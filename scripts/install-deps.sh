@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libhidapi-dev \
-  fonts-dejavu-core xvfb xauth"
+  fonts-dejavu-core xvfb xauth ca-certificates"
 
 missing=""
 for p in $PACKAGES; do

@@ -14,6 +14,7 @@
 #include "update/update_steps.h"
 
 #include <QFile>
+#include <vector>
 
 namespace {
 
@@ -21,8 +22,11 @@ constexpr int PauseBeforeDownloadMs = 500;
 constexpr int HoldAfterProgressMs = 100;
 constexpr int PauseAfterAnnouncementMs = 500;
 
-// What one download writes to the log and shows for each of its outcomes.
+// What one download writes to the log and shows: before it, and for each of
+// its outcomes.
 struct FetchReport {
+    QString startMessage;
+    std::vector<uint8_t> startCodes;
     uint8_t okCode;
     uint8_t noSpaceCode;
     uint8_t failureCode;
@@ -32,6 +36,33 @@ struct FetchReport {
     QString failure;
     QString other;
 };
+
+FetchReport versionReport()
+{
+    return { QString(), {}, ActivityVersionCheck, ActivityVersionNoSpace, ActivityVersionDownloadFailed,
+        ActivityVersionNetworkError, QStringLiteral("Sprawdzanie wersji..."),
+        QStringLiteral("Brak miejsca by zapisać dane o wersji..."),
+        QStringLiteral("Błąd pobierania danych o wersji..."), QStringLiteral("Błąd sieciowy...") };
+}
+
+FetchReport imageReport()
+{
+    return { QStringLiteral("Pobieranie pliku obrazu aplikacji..."),
+        { ActivityImageDownloadPhase, ActivityImageDownloadStarted }, ActivityImageDownloaded, ActivityImageNoSpace,
+        ActivityImageDownloadFailed, ActivityImageNetworkError, QStringLiteral("Pobrano plik obrazu aplikacji..."),
+        QStringLiteral("Brak miejsca by zapisać plik aplikacji..."),
+        QStringLiteral("Błąd pobierania pliku aplikacji..."), QStringLiteral("Błąd połączenia...") };
+}
+
+FetchReport firmwareReport()
+{
+    return { QStringLiteral("Pobieranie pliku oprogramowania urządzenia..."),
+        { ActivityFirmwareDownloadPhase, ActivityFirmwareDownloadStarted }, ActivityFirmwareDownloaded,
+        ActivityFirmwareNoSpace, ActivityFirmwareDownloadFailed, ActivityFirmwareNetworkError,
+        QStringLiteral("Pobrano plik oprogramowania urządzenia..."),
+        QStringLiteral("Brak miejsca by zapisać plik oprogramowania..."),
+        QStringLiteral("Błąd pobierania pliku oprogramowania..."), QStringLiteral("Błąd połączenia...") };
+}
 
 Prompt errorBox(const QString &text)
 {
@@ -79,6 +110,22 @@ bool report(UpdateSteps &steps, FetchResult result, const FetchReport &texts)
         return false;
     }
     return false;
+}
+
+// The disk image or the firmware: announced, fetched with the progress bar
+// shown, the outcome reported. True when the file is complete.
+bool downloadUpdateFile(UpdateSteps &steps, Downloader &downloader, const QUrl &server, const UpdateFile &file,
+    const FetchReport &texts, std::optional<FetchResult> &result)
+{
+    steps.message(texts.startMessage);
+    steps.c.pause(PauseBeforeDownloadMs);
+    steps.showProgress(true);
+    for (uint8_t code : texts.startCodes)
+        steps.c.log.logCode(code);
+    result = fetch(steps, downloader, server, file);
+    const bool ok = report(steps, *result, texts);
+    steps.showProgress(false);
+    return ok;
 }
 
 std::optional<ServerVersions> readVersionFile(UpdateContext &c)
@@ -144,11 +191,7 @@ UpdateCheckResult checkForUpdates(UpdateContext &c, Downloader &downloader, cons
 
     // A version.cnf left by an earlier check is read when this download fails.
     result.versionFetch = fetch(steps, downloader, server, VersionFile);
-    report(steps, result.versionFetch,
-        { ActivityVersionCheck, ActivityVersionNoSpace, ActivityVersionDownloadFailed,
-            ActivityVersionNetworkError, QStringLiteral("Sprawdzanie wersji..."),
-            QStringLiteral("Brak miejsca by zapisać dane o wersji..."),
-            QStringLiteral("Błąd pobierania danych o wersji..."), QStringLiteral("Błąd sieciowy...") });
+    report(steps, result.versionFetch, versionReport());
     steps.showProgress(false);
 
     result.server = readVersionFile(c);
@@ -194,35 +237,14 @@ UpdateCheckResult checkForUpdates(UpdateContext &c, Downloader &downloader, cons
     if (chosen.image && !steps.interrupted()) {
         if (chosen.firmware)
             steps.gui([&] { c.session.diskImagePending = true; });
-        steps.message(QStringLiteral("Pobieranie pliku obrazu aplikacji..."));
-        c.pause(PauseBeforeDownloadMs);
-        steps.showProgress(true);
-        c.log.logCode(ActivityImageDownloadPhase);
-        c.log.logCode(ActivityImageDownloadStarted);
-        result.imageFetch = fetch(steps, downloader, server, ImageFile);
-        imageReady = report(steps, *result.imageFetch,
-            { ActivityImageDownloaded, ActivityImageNoSpace, ActivityImageDownloadFailed, ActivityImageNetworkError,
-                QStringLiteral("Pobrano plik obrazu aplikacji..."),
-                QStringLiteral("Brak miejsca by zapisać plik aplikacji..."),
-                QStringLiteral("Błąd pobierania pliku aplikacji..."), QStringLiteral("Błąd połączenia...") });
-        steps.showProgress(false);
+        imageReady = downloadUpdateFile(steps, downloader, server, ImageFile, imageReport(), result.imageFetch);
         steps.setProgress(0);
     }
 
     bool firmwareReady = false;
     if (chosen.firmware && !steps.interrupted()) {
-        steps.message(QStringLiteral("Pobieranie pliku oprogramowania urządzenia..."));
-        c.pause(PauseBeforeDownloadMs);
-        steps.showProgress(true);
-        c.log.logCode(ActivityFirmwareDownloadPhase);
-        c.log.logCode(ActivityFirmwareDownloadStarted);
-        result.firmwareFetch = fetch(steps, downloader, server, FirmwareFile);
-        firmwareReady = report(steps, *result.firmwareFetch,
-            { ActivityFirmwareDownloaded, ActivityFirmwareNoSpace, ActivityFirmwareDownloadFailed,
-                ActivityFirmwareNetworkError, QStringLiteral("Pobrano plik oprogramowania urządzenia..."),
-                QStringLiteral("Brak miejsca by zapisać plik oprogramowania..."),
-                QStringLiteral("Błąd pobierania pliku oprogramowania..."), QStringLiteral("Błąd połączenia...") });
-        steps.showProgress(false);
+        firmwareReady
+            = downloadUpdateFile(steps, downloader, server, FirmwareFile, firmwareReport(), result.firmwareFetch);
         if (firmwareReady)
             steps.restoreStatusText();
     }

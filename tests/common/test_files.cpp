@@ -1,6 +1,7 @@
 #include "test_files.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 QByteArray readTestFile(const QString &path)
 {
@@ -27,4 +28,13 @@ QStringList loggedCodes(const QString &logPath)
             codes.append(QString::fromLatin1(line.mid(at + 3, 4)));
     }
     return codes;
+}
+
+QByteArray randomBytes(qsizetype n, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(n, '\0');
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
 }

@@ -14,3 +14,7 @@ void writeTestFile(const QString &path, const QByteArray &bytes);
 
 // The activity codes of a log file in order, as "0x23".
 QStringList loggedCodes(const QString &logPath);
+
+// n bytes that are the same for the same seed: a disk image or firmware file
+// whose every block differs.
+QByteArray randomBytes(qsizetype n, quint32 seed);

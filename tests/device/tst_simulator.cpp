@@ -106,14 +106,6 @@ QString keptFirmware(const QString &folder)
     return SimulatorServer::writtenFirmwarePath(folder);
 }
 
-QByteArray randomBytes(qsizetype n, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray bytes(n, '\0');
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
-}
 
 // One block staged in pieces and committed, as the update writes them.
 LinkResult writeBlock(DeviceLink &link, const QByteArray &block, uint32_t address)

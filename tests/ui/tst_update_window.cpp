@@ -21,15 +21,6 @@
 
 namespace {
 
-QByteArray randomBytes(qsizetype n, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray bytes(n, '\0');
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
-}
-
 struct UpdateWindowFixture : UiFixture {
     SimulatedRecorder recorder;
 

@@ -7,6 +7,7 @@
 #include "manual_timers.h"
 #include "platform/instance_guard.h"
 #include "platform/launcher.h"
+#include "recording_launcher.h"
 #include "recording_prompter.h"
 #include "store/records.h"
 #include "app/application.h"
@@ -27,17 +28,6 @@ public:
         return held;
     }
     void release() override { held = false; }
-};
-
-class RecordingLauncher final : public Launcher {
-public:
-    bool succeed = true;
-    QStringList opened;
-    bool openFile(const QString &path) override
-    {
-        opened.append(path);
-        return succeed;
-    }
 };
 
 EventRecord cardEvent(

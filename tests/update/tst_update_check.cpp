@@ -1,5 +1,6 @@
 #include "device/recorder_map.h"
 #include "platform/timers.h"
+#include "test_files.h"
 #include "test_registry.h"
 #include "update/firmware_reconnect.h"
 #include "update/installer_search.h"
@@ -23,14 +24,6 @@ const QString FirmwareQuestion
 const QString InstallerWarning
     = QStringLiteral("Za chwilę powinnien uruchomić się instalator - nie odłączaj urządzenia.");
 
-QByteArray randomBytes(qsizetype n, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray bytes(n, '\0');
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
-}
 
 QStringList codes(std::initializer_list<int> values)
 {

@@ -10,7 +10,7 @@
 #include "fixed_clock.h"
 #include "manual_timers.h"
 #include "platform/activity_log.h"
-#include "platform/launcher.h"
+#include "recording_launcher.h"
 #include "recording_main_view.h"
 #include "recording_prompter.h"
 #include "sim/simulated_hid_port.h"
@@ -21,17 +21,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
-class ListLauncher final : public Launcher {
-public:
-    bool succeed = true;
-    QStringList opened;
-    bool openFile(const QString &path) override
-    {
-        opened.append(path);
-        return succeed;
-    }
-};
 
 struct UpdateFixture {
     QTemporaryDir dir;
@@ -44,7 +33,7 @@ struct UpdateFixture {
     RecordingPrompter prompter;
     ManualTimers timers;
     FakeDownloader downloader;
-    ListLauncher launcher;
+    RecordingLauncher launcher;
     std::unique_ptr<DriveFinder> drives = createFolderDriveFinder(dir.filePath(QStringLiteral("drive")));
     QList<int> pauses;
     UpdateContext context { session, view, prompter, timers, log, dir.path() };
