@@ -81,6 +81,55 @@ private slots:
         QVERIFY(!followUpRan);
         QVERIFY(!worker.post([&] { laterJobRan = true; }));
     }
+
+    // Another thread hands the worker a job and waits for it: after the jobs
+    // before it; released with false when a stop drops it instead.
+    void runAndWaitFromAnotherThread()
+    {
+        SerialWorker worker(this);
+        std::atomic<bool> release = false;
+        std::vector<int> order; // written on the worker only until the waits end
+        worker.post([&] {
+            while (!release)
+                std::this_thread::yield();
+            order.push_back(1);
+        });
+        bool ran = false;
+        bool nestedRan = false;
+        std::thread waiter([&] {
+            ran = worker.runAndWait([&] {
+                order.push_back(2);
+                // Already on the worker: at once, no wait for itself.
+                nestedRan = worker.runAndWait([&] { order.push_back(3); });
+            });
+        });
+        release = true;
+        waiter.join();
+        QVERIFY(ran);
+        QVERIFY(nestedRan);
+        QCOMPARE(order, (std::vector<int> { 1, 2, 3 }));
+
+        // Dropped by the stop (or handed in after it): the waiter is let go with false.
+        release = false;
+        std::atomic<bool> started = false;
+        worker.post([&] {
+            started = true;
+            while (!release)
+                std::this_thread::yield();
+        });
+        QVERIFY(QTest::qWaitFor([&] { return started.load(); }, 10000));
+        bool droppedRan = true;
+        std::thread dropped([&] { droppedRan = worker.runAndWait([] { }); });
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            release = true;
+        });
+        worker.stop();
+        dropped.join();
+        releaser.join();
+        QVERIFY(!droppedRan);
+        QVERIFY(!worker.runAndWait([] { }));
+    }
 };
 
 ZEGARNIK_TEST(TestSerialWorker);

@@ -363,6 +363,34 @@ private slots:
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
+
+    // The program shutting down: a transfer the server keeps silent ends once
+    // it is cancelled, long before its 30 s, and leaves no file.
+    void cancelledTransferEnds()
+    {
+        server_->serve("/silent", LoopbackResponse::silence());
+        std::atomic<bool> cancel = false;
+        std::atomic<int> asked = 0;
+        FetchRequest request { server_->url(QStringLiteral("/silent")), dir_->filePath(QStringLiteral("version.cnf")),
+            -1, -1 };
+        request.cancelled = [&] {
+            ++asked;
+            return cancel.load();
+        };
+        FetchResult result = FetchResult::Ok;
+        std::atomic<bool> done = false;
+        std::thread fetcher([&] {
+            result = createNetworkDownloader()->fetch(request, {});
+            done = true;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return asked.load() > 0; }, 10000));
+        cancel = true;
+        const bool ended = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        fetcher.join();
+        QVERIFY(ended);
+        QCOMPARE(resultName(result), resultName(FetchResult::OtherError));
+        QVERIFY(!QFile::exists(request.file));
+    }
 };
 
 ZEGARNIK_TEST(TestNetworkDownloader);
