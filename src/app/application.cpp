@@ -10,6 +10,7 @@
 #include "platform/activity_log.h"
 #include "platform/gui_call.h"
 #include "platform/instance_guard.h"
+#include "platform/termination_signals.h"
 #include "platform/timers.h"
 #include "store/data_files.h"
 #include "ui/dispatcher.h"
@@ -37,6 +38,8 @@ bool Application::start()
         return false;
     m_running = true;
     openGuiCalls();
+    // What is loaded now is saved by the shutdown, also after a signal of the start-up.
+    deferTerminationSignals();
 
     // The log object exists before loading only so that malformed lines of
     // users.txt land in the previous run's log1.txt, which the rotation below

@@ -17,6 +17,8 @@
 
 int main(int argc, char **argv)
 {
+    // A signal before the records are loaded ends the process at once.
+    catchTerminationSignals();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zegarnik"));
     // The window's end runs the shutdown sequence, which quits.

@@ -3,21 +3,49 @@
 
 #include <QTest>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestTerminationSignals : public QObject {
     Q_OBJECT
 private slots:
+    // First, while this process has not yet deferred the signals (which
+    // cannot be undone), so that the child starts as the program does.
+    // Before the records are loaded a signal ends the process at once, with
+    // status 0 rather than killed by the signal (a child process shows it).
+    void signalBeforeLoadingEndsAtOnce()
+    {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            catchTerminationSignals();
+            std::raise(SIGTERM);
+            ::_exit(3); // not reached when the signal ended the process
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     void signalRunsTheHandlerFromTheEventLoop()
     {
         QObject context;
         int calls = 0;
-        callOnTerminationSignal(&context, [&calls] { ++calls; });
+        // A signal of the start-up, after the loading began and before the
+        // handler is there, waits for it.
+        catchTerminationSignals();
+        deferTerminationSignals();
         std::raise(SIGTERM);
+        callOnTerminationSignal(&context, [&calls] { ++calls; });
         QCOMPARE(calls, 0); // not inside the signal handler
         QTRY_COMPARE(calls, 1);
-        std::raise(SIGHUP);
+        std::raise(SIGTERM);
         QTRY_COMPARE(calls, 2);
+        std::raise(SIGHUP);
+        QTRY_COMPARE(calls, 3);
     }
+
 };
 
 ZEGARNIK_TEST(TestTerminationSignals);
