@@ -1,6 +1,7 @@
 // Loading and saving an events.dat of one million events.
 
 #include "platform/prompter.h"
+#include "store/data_files.h"
 #include "store/event_file.h"
 #include "store/event_table.h"
 
@@ -56,7 +57,7 @@ int main()
 
         timer.restart();
         Database loaded;
-        loadEvents(loaded, dir.path());
+        loadDataFiles(loaded, dir.path(), nullptr);
         load = std::min(load, timer.nsecsElapsed() / 1e6);
         if (loaded.monthSlot(2020, 6)->count() != db.monthSlot(2020, 6)->count())
             return 1;

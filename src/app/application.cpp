@@ -13,6 +13,7 @@
 #include "platform/termination_signals.h"
 #include "platform/timers.h"
 #include "store/data_files.h"
+#include "store/kept_files.h"
 #include "ui/dispatcher.h"
 #include "ui/list_fills.h"
 #include "ui/main_window.h"
@@ -54,9 +55,12 @@ bool Application::start()
     createControllers();
     connectCommands();
     m_window->show();
+    for (const KeptFile &kept : m_db->keptFiles)
+        m_window->appendMessage(keptFileMessage(kept));
 
     m_log->rotate();
     m_log->logCode(ActivityAppStarted);
+    logKeptFiles(*m_db, *m_log);
 
     fillMonthTree(m_window->monthTree, *m_db);
     fillMonthCombo(m_window->monthCombo);

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/command_table.h"
+#include "store/kept_files.h"
 
 #include <QDir>
 
@@ -28,6 +29,13 @@ int cliFail(const CliContext &context, int status, const QString &message)
     context.err << "zegarnik-cli: " << message << '\n';
     context.err.flush();
     return status;
+}
+
+void warnOfKeptFiles(const CliContext &context, const Database &db)
+{
+    for (const KeptFile &kept : db.keptFiles)
+        context.err << "zegarnik-cli: " << keptFileMessage(kept) << '\n';
+    context.err.flush();
 }
 
 int cliHelp(const CliContext &context, const char *text)

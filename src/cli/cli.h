@@ -4,6 +4,8 @@
 
 #include "platform/instance_guard.h"
 
+struct Database;
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -39,3 +41,6 @@ int cliFail(const CliContext &context, int status, const QString &message);
 
 // A command's help on standard output, for `zegarnik-cli POLECENIE --help`.
 int cliHelp(const CliContext &context, const char *text);
+
+// Names on standard error every data file whose reading skipped something.
+void warnOfKeptFiles(const CliContext &context, const Database &db);

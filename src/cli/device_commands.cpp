@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "store/data_files.h"
 #include "store/event_file.h"
+#include "store/kept_files.h"
 #include "store/records.h"
 
 #include <QDir>
@@ -126,6 +127,8 @@ int runDownload(const CliContext &context, const QStringList &args)
     QDir(context.dataDir).mkdir(QStringLiteral("Log"));
     ActivityLog log(context.dataDir);
     loadDataFiles(db, context.dataDir, &log);
+    warnOfKeptFiles(context, db);
+    logKeptFiles(db, log);
     RecorderSession session;
     session.connectedLink = openRecorder();
     CliMainView view(context);

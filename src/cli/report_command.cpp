@@ -215,7 +215,8 @@ int runReport(const CliContext &context, const QStringList &args)
             context, CliDataError, QStringLiteral("brak katalogu danych: %1").arg(context.dataDir));
 
     Database db;
-    loadDataFiles(db, context.dataDir, nullptr);
+    loadDataFiles(db, context.dataDir, nullptr, LoadPurpose::ForReadingOnly);
+    warnOfKeptFiles(context, db);
 
     ReportRequest request;
     request.year = parsed.year;

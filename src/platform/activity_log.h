@@ -55,6 +55,7 @@ enum ActivityCode : uint8_t {
     ActivityMalformedUserLine = 80,
     ActivityCompanyWriteFailed = 81,
     ActivityUsersWriteFailed = 82,
+    ActivityDataFileKept = 83, // a data file held what the reader skips: copied aside
     ActivityImageWritePhase = 96,
     ActivityImageAboutToWrite = 97,
     ActivityImageFileUnreadable = 98,

@@ -5,6 +5,7 @@
 #include "store/data_file_writer.h"
 #include "store/employees.h"
 #include "store/event_file.h"
+#include "store/kept_files.h"
 #include "store/text_codec.h"
 
 namespace {
@@ -95,25 +96,35 @@ CompanyInfo parseCompanyFile(const QByteArray &contents)
 
 QByteArray formatCompanyFile(const CompanyInfo &company)
 {
+    // A line, its "$" and its line end must fit the 127 bytes the reader
+    // takes, or the lines after it are lost at the next start.
+    constexpr qsizetype MaxCompanyLineBytes = MaxLineBytes - 2;
     QByteArray file;
     for (const QString *line : { &company.name, &company.street, &company.postcode, &company.town,
              &company.extra1, &company.extra2 })
-        file += fileText(*line) + "$\r\n";
+        file += fileText(*line).left(MaxCompanyLineBytes) + "$\r\n";
     return file;
 }
 
-void loadDataFiles(Database &db, const QString &dir, ActivityLog *log)
+void loadDataFiles(Database &db, const QString &dir, ActivityLog *log, LoadPurpose purpose)
 {
+    const bool copyAside = purpose == LoadPurpose::ForSaving;
     db = Database();
     db.workDir = dir;
     QByteArray contents;
     if (readDataFile(db, dir, QStringLiteral("users.txt"), contents)) {
         parseUsersFile(db, contents, log);
         sortUsers(db);
+        keepIfLossy(db, QStringLiteral("users.txt"), usersFileLoss(contents), copyAside);
     }
-    if (readDataFile(db, dir, QStringLiteral("company.txt"), contents))
+    if (readDataFile(db, dir, QStringLiteral("company.txt"), contents)) {
         db.company = parseCompanyFile(contents);
-    loadEvents(db, dir);
+        keepIfLossy(db, QStringLiteral("company.txt"), companyFileLoss(contents), copyAside);
+    }
+    if (readDataFile(db, dir, QStringLiteral("events.dat"), contents)) {
+        const int refused = decodeEventFile(db, contents);
+        keepIfLossy(db, QStringLiteral("events.dat"), eventFileLoss(contents.size(), refused), copyAside);
+    }
 }
 
 bool saveAll(Database &db, Prompter &prompter, ActivityLog &log)

@@ -24,7 +24,11 @@ QByteArray formatCompanyFile(const CompanyInfo &company);
 // Empties the store, then reads users.txt (and sorts it), company.txt and
 // events.dat from dir, which becomes workDir. Missing files give empty tables.
 // Code-80 lines go to log when given (at start-up the previous run's log).
-void loadDataFiles(Database &db, const QString &dir, ActivityLog *log);
+// A file that held something the reader skips is copied aside (kept_files.h)
+// unless the caller never saves (ForReadingOnly): then it is only named in
+// db.keptFiles, without a copy.
+enum class LoadPurpose { ForSaving, ForReadingOnly };
+void loadDataFiles(Database &db, const QString &dir, ActivityLog *log, LoadPurpose purpose = LoadPurpose::ForSaving);
 
 // Writes users.txt, company.txt and events.dat into workDir, each atomically
 // and each whatever happened to the others; a failure shows its message and

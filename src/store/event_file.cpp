@@ -41,8 +41,9 @@ QByteArray encodeEventFile(const Database &db)
     return file;
 }
 
-void decodeEventFile(Database &db, QByteArrayView bytes)
+int decodeEventFile(Database &db, QByteArrayView bytes)
 {
+    int refused = 0;
     const auto *b = reinterpret_cast<const uint8_t *>(bytes.data());
     for (qsizetype at = 0; at + EventFileRecordSize <= bytes.size(); at += EventFileRecordSize) {
         const uint8_t *r = b + at;
@@ -56,15 +57,10 @@ void decodeEventFile(Database &db, QByteArrayView bytes)
         event.second = r[7];
         for (int i = 0; i < 7; ++i)
             event.data[i] = r[9 + i];
-        insertEvent(db, event);
+        if (!insertEvent(db, event))
+            ++refused;
     }
-}
-
-void loadEvents(Database &db, const QString &dir)
-{
-    QByteArray contents;
-    if (readDataFile(db, dir, QStringLiteral("events.dat"), contents))
-        decodeEventFile(db, contents);
+    return refused;
 }
 
 bool saveEvents(Database &db, Prompter &prompter)

@@ -15,12 +15,9 @@ constexpr int EventFileRecordSize = 16;
 QByteArray encodeEventRecord(const EventRecord &event);
 // The whole file for the table: only the types events.dat keeps.
 QByteArray encodeEventFile(const Database &db);
-// Appends every whole record with insertEvent; a trailing partial record is ignored.
-void decodeEventFile(Database &db, QByteArrayView bytes);
-
-// Loads dir/events.dat into the table; a missing or unreadable file leaves it
-// empty (an unreadable one is kept aside at the next save).
-void loadEvents(Database &db, const QString &dir);
+// Appends every whole record with insertEvent; a trailing partial record is
+// ignored. Returns the number of whole records the table refused.
+int decodeEventFile(Database &db, QByteArrayView bytes);
 // Writes db.workDir/events.dat atomically; on failure shows "Błąd zapisu bazy"
 // and leaves the previous file whole. Returns true when it failed.
 bool saveEvents(Database &db, Prompter &prompter);

@@ -40,10 +40,10 @@ std::optional<YearMonth> newestMonth(const Database &db)
     return YearMonth { db.yearEnd() - 1, db.years.back().monthCount() };
 }
 
-void insertEvent(Database &db, const EventRecord &event)
+bool insertEvent(Database &db, const EventRecord &event)
 {
     if (event.year < FirstYear || event.month < 1 || event.month > 12)
-        return;
+        return false;
     if (db.yearEnd() <= event.year)
         db.years.resize(event.year - FirstYear + 1);
     YearSlot &year = db.years[event.year - FirstYear];
@@ -51,6 +51,7 @@ void insertEvent(Database &db, const EventRecord &event)
         year.months.resize(event.month);
     // The vector grows geometrically; positions of earlier events never change.
     year.months[event.month - 1].events.push_back(event);
+    return true;
 }
 
 bool getEvent(const Database &db, uint32_t year, uint32_t month, int64_t index, EventRecord &event)

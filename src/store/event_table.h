@@ -19,7 +19,8 @@ struct YearMonth {
 std::optional<YearMonth> newestMonth(const Database &db);
 
 // Appends a copy; ignored when the year is below 2000 or the month outside 1..12.
-void insertEvent(Database &db, const EventRecord &event);
+// False (nothing inserted) for a year before 2000 or a month outside 1..12.
+bool insertEvent(Database &db, const EventRecord &event);
 
 // Copies one event; returns true (failed) for a position outside the table.
 bool getEvent(const Database &db, uint32_t year, uint32_t month, int64_t index, EventRecord &event);

@@ -112,6 +112,13 @@ constexpr int TextSlotLength = 127;
 constexpr int CardSlotLength = 15;
 constexpr int FirstYear = 2000;
 
+// A data file copied aside at loading, and why.
+struct KeptFile {
+    QString fileName; // "users.txt"
+    QString keptAs; // "users.txt.2026-12-12_10-00-00.bak", beside it; empty when not copied
+    QString reason;
+};
+
 struct Database {
     std::vector<YearSlot> years; // index = year - 2000
     UndoRecord undo;
@@ -121,6 +128,9 @@ struct Database {
     // Data files that existed but could not be read at start-up; the next
     // save moves them aside instead of overwriting them.
     QStringList unreadableFiles;
+    // Data files that held something the readers skip: the next save would
+    // lose it, so the original was copied aside when it was loaded.
+    QList<KeptFile> keptFiles;
 
     // 2000 + number of year slots: the table covers 2000 .. yearEnd() - 1.
     uint32_t yearEnd() const { return FirstYear + uint32_t(years.size()); }

@@ -116,7 +116,7 @@ private slots:
         RecordingPrompter prompter;
         QVERIFY(!saveEvents(db, prompter));
         Database loaded;
-        loadEvents(loaded, dir.path());
+        loadDataFiles(loaded, dir.path(), nullptr);
         uint32_t newEvents = 0;
         const auto record = makeDeviceRecord(CardEvent, 2024, 3, 12, 8, 30, 5, { 1, 2, 3, 4, 5, 0, 0, 0 });
         mergeDeviceRecord(loaded, record.data(), newEvents);

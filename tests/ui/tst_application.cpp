@@ -95,8 +95,20 @@ private slots:
         // The malformed line was logged before the rotation, so into the previous run's file.
         QCOMPARE(readTestFile(f.path(QStringLiteral("Log/log2.txt"))),
             QByteArray("previous run\r\n05.12.2026 9:05:07 - 0x50\r\n"));
+        // users.txt lost a line in the reading: copied aside, in this run's log and in messageBox.
         QCOMPARE(readTestFile(f.path(QStringLiteral("Log/log1.txt"))),
-            QByteArray("05.12.2026 9:05:07 - 0x00\r\n05.12.2026 9:05:07 - 0x01\r\n"));
+            QByteArray("05.12.2026 9:05:07 - 0x00\r\n05.12.2026 9:05:07 - 0x53\r\n05.12.2026 9:05:07 - 0x01\r\n"));
+        QCOMPARE(QDir(f.dir.path()).entryList({ QStringLiteral("users.txt.*.bak") }).size(), 1);
+    }
+
+    void keptFileIsNamedInTheMessageBox()
+    {
+        UiFixture f;
+        writeTestFile(f.path(QStringLiteral("users.txt")), "0000000001;bad line$\r\n");
+        QVERIFY(f.start());
+        QVERIFY(f.window().messageText().startsWith(
+            QStringLiteral("Nie wszystko w pliku users.txt dało się odczytać (wiersze bez dwóch średników: 1). "
+                           "Oryginał zachowano jako users.txt.")));
     }
 
     void startUpFillsTheWindowAndArmsTheTimers()
