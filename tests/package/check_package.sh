@@ -5,12 +5,15 @@
 # belongs, the control fields, the maintainer scripts, the desktop entry, the
 # guide's links, and that cmake --install puts the same files in the same
 # places under another prefix.
-# Arguments: the build folder, the source folder.
+# Arguments: the build folder, the source folder, and optionally the cmake
+# and cpack programs of the build (else those on the PATH).
 # Needs: cpack, dpkg-deb, dpkg-shlibdeps (dpkg-dev), desktop-file-validate
 # (desktop-file-utils); scripts/install-deps.sh installs them.
 set -eu
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
+CMAKE=${3:-cmake}
+CPACK=${4:-cpack}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -21,7 +24,7 @@ fail() {
 }
 
 # --- the package -----------------------------------------------------------
-cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 || {
+"$CPACK" -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 || {
     cat "$WORK/cpack.log" >&2
     echo "FAIL: cpack" >&2
     exit 1
@@ -150,7 +153,7 @@ PATH=/nonexistent /bin/sh "$CONTROL/postinst" configure || fail "postinst fails 
 PATH="$WORK/fakebin:$PATH" sh "$CONTROL/postrm" remove || fail "postrm remove"
 
 # --- cmake --install -------------------------------------------------------
-cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 || {
+"$CMAKE" --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 || {
     cat "$WORK/install.log" >&2
     fail "cmake --install"
 }
