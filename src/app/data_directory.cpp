@@ -16,8 +16,8 @@ QString desktopDataDirectory()
 QString chooseDataDirectory(const QStringList &arguments, const QString &workingDir)
 {
     const bool fromDesktop = arguments.size() > 1 && arguments.mid(1).contains(desktopStartOption());
-    const QString dir = QDir::cleanPath(QDir(workingDir).absoluteFilePath(
-        fromDesktop ? desktopDataDirectory() : QStringLiteral(".")));
+    const QString dir = QDir::cleanPath(
+        QDir(workingDir).absoluteFilePath(fromDesktop ? desktopDataDirectory() : QStringLiteral(".")));
     QDir().mkpath(dir);
     return dir;
 }

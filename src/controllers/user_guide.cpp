@@ -18,8 +18,8 @@ QStringList userGuideFolders()
 {
     QStringList folders;
     if (QCoreApplication::instance())
-        folders.append(QDir::cleanPath(
-            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(ZEGARNIK_HELP_FROM_BINDIR)));
+        folders.append(QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+            + QStringLiteral(ZEGARNIK_HELP_FROM_BINDIR)));
     if (!QStringLiteral(ZEGARNIK_SOURCE_HELP_DIR).isEmpty())
         folders.append(QStringLiteral(ZEGARNIK_SOURCE_HELP_DIR));
     for (const QString &dataDir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))

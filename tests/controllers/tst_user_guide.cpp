@@ -20,10 +20,12 @@ private slots:
         const QStringList folders = userGuideFolders();
         QVERIFY(folders.size() >= 2);
         QCOMPARE(folders.at(0),
-            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zegarnik/help")));
+            QDir::cleanPath(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zegarnik/help")));
         const QString sourceGuide = QDir::cleanPath(QStringLiteral(__FILE__ "/../../../resources/help"));
         QCOMPARE(folders.at(1), sourceGuide);
-        const QString xdg = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).constFirst();
+        const QString xdg
+            = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).constFirst();
         QVERIFY(folders.contains(xdg + QStringLiteral("/zegarnik/help")));
         // From the build tree nothing is installed beside the executable:
         // the source tree's guide is the one found.

@@ -21,12 +21,14 @@ private slots:
     void aTerminalStartKeepsTheWorkingDirectory()
     {
         QTemporaryDir dir;
-        QCOMPARE(chooseDataDirectory({ QStringLiteral("zegarnik") }, dir.path()), QDir(dir.path()).absolutePath());
+        QCOMPARE(
+            chooseDataDirectory({ QStringLiteral("zegarnik") }, dir.path()), QDir(dir.path()).absolutePath());
         // Options the program does not know change nothing.
         QCOMPARE(chooseDataDirectory({ QStringLiteral("zegarnik"), QStringLiteral("--other") }, dir.path()),
             QDir(dir.path()).absolutePath());
         // Only an option counts, not a program that happens to be called so.
-        QCOMPARE(chooseDataDirectory({ QStringLiteral("--desktop") }, dir.path()), QDir(dir.path()).absolutePath());
+        QCOMPARE(chooseDataDirectory({ QStringLiteral("--desktop") }, dir.path()),
+            QDir(dir.path()).absolutePath());
     }
 
     void aMissingWorkingDirectoryIsCreated()
@@ -93,8 +95,10 @@ private slots:
             program.waitForFinished();
         });
 
-        const QString dataDir = root.filePath(desktop ? QStringLiteral("xdg-data/zegarnik") : QStringLiteral("cwd"));
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(dataDir + QStringLiteral("/Log/log1.txt")); }, 60000));
+        const QString dataDir
+            = root.filePath(desktop ? QStringLiteral("xdg-data/zegarnik") : QStringLiteral("cwd"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QFileInfo::exists(dataDir + QStringLiteral("/Log/log1.txt")); }, 60000));
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
