@@ -1,8 +1,9 @@
 // The data directory of a start: the working directory from a terminal, the
 // XDG data folder from the desktop menu, created when missing; and the real
-// program started both ways.
+// program started both ways, ended by SIGTERM as a desktop session ends it.
 
 #include "app/data_directory.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -97,13 +98,19 @@ private slots:
 
         const QString dataDir
             = root.filePath(desktop ? QStringLiteral("xdg-data/zegarnik") : QStringLiteral("cwd"));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return QFileInfo::exists(dataDir + QStringLiteral("/Log/log1.txt")); }, 60000));
+        // The first device search (0x27: no recorder opened) runs from the
+        // event loop, so by then the program turns SIGTERM into its shutdown;
+        // the log's start (0x00) alone comes before the handler is set up.
+        const QString log = dataDir + QStringLiteral("/Log/log1.txt");
+        QVERIFY(QTest::qWaitFor([&] { return loggedCodes(log).contains(QStringLiteral("0x27")); }, 60000));
+        QCOMPARE(loggedCodes(log).constFirst(), QStringLiteral("0x00"));
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        // The shutdown saved the data files and logged the end (0x01).
         QVERIFY(QFileInfo::exists(dataDir + QStringLiteral("/events.dat")));
+        QVERIFY(loggedCodes(log).contains(QStringLiteral("0x01")));
         if (desktop)
             QVERIFY(QDir(root.filePath(QStringLiteral("cwd"))).isEmpty());
         else
