@@ -39,3 +39,21 @@ tsan:
 
 clean:
 	rm -rf build build-asan build-tsan
+
+# Installing: `make package` builds the Debian package zegarnik_<version>_<arch>.deb
+# in the build folder (install it with `apt install ./build/zegarnik_*.deb`);
+# `make install` installs into PREFIX (/usr/local) without a package;
+# `make screenshots` captures the program under Xvfb for the user guide
+# (resources/help/images, scripts/screenshots.sh says what it needs).
+PREFIX ?= /usr/local
+
+.PHONY: package install screenshots
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+screenshots: build
+	sh scripts/screenshots.sh $(BUILD)

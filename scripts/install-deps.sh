@@ -5,6 +5,9 @@ set -eu
 
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libhidapi-dev \
   fonts-dejavu-core xvfb xauth ca-certificates"
+# The Debian package (make package) and its test: dpkg-shlibdeps finds the
+# runtime libraries, desktop-file-validate checks the desktop entry.
+PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,4 +1,5 @@
-// The program: the data directory is the working directory at start.
+// The program: the data directory is the working directory at start, or the
+// XDG data folder for a start from the desktop menu (app/data_directory.h).
 
 #include "device/drive_finder.h"
 #include "device/hid_port.h"
@@ -8,6 +9,7 @@
 #include "platform/qt_timers.h"
 #include "platform/termination_signals.h"
 #include "app/application.h"
+#include "app/data_directory.h"
 #include "ui/message_box_prompter.h"
 #include "update/network_downloader.h"
 #include "update/update_files.h"
@@ -33,7 +35,7 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<Downloader> downloader = createNetworkDownloader();
 
-    Application app(QDir::currentPath(),
+    Application app(chooseDataDirectory(QCoreApplication::arguments(), QDir::currentPath()),
         { *guard, prompter, timers, *launcher, systemClock(), *hidPort, *drives, *downloader, updateServerUrl() });
     timers.onTick = [&app](int id) { app.timerTick(id); };
     app.onQuit = [] { QCoreApplication::exit(0); };

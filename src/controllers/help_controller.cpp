@@ -1,5 +1,6 @@
 #include "controllers/help_controller.h"
 
+#include "controllers/user_guide.h"
 #include "platform/launcher.h"
 
 #include <QFileInfo>
@@ -12,10 +13,16 @@ HelpController::HelpController(Launcher &launcher, const QString &dataDir, QObje
 
 void HelpController::showHelp()
 {
-    const QString path = m_dataDir + QStringLiteral("/ZGR_Help.chm");
-    if (m_helpUnavailable || !QFileInfo::exists(path))
+    if (m_helpUnavailable)
         return;
-    // With no viewer for the help file, later commands do not try again.
+    // A help file put into the data directory wins over the guide; the guide
+    // is looked for on each press, so one installed meanwhile is found.
+    QString path = m_dataDir + QStringLiteral("/ZGR_Help.chm");
+    if (!QFileInfo::exists(path))
+        path = userGuideIndex();
+    if (path.isEmpty())
+        return;
+    // With no viewer for the file, later commands do not try again.
     if (!m_launcher.openFile(path))
         m_helpUnavailable = true;
 }

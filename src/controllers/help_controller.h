@@ -1,6 +1,6 @@
 #pragma once
 // The help button: the help file of the data directory, opened with the
-// system's viewer.
+// system's viewer; without one, our own user guide (controllers/user_guide.h).
 
 #include <QObject>
 #include <QString>

@@ -15,7 +15,9 @@
 #include "ui_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -359,13 +361,17 @@ private slots:
 
     void helpOpensTheFileWhenItExists()
     {
+        // Without a help file in the data directory: our own guide, here the
+        // source tree's, since the test runs from the build tree.
         w->helpButton->click();
-        QVERIFY(f->launcher.opened.isEmpty());
+        const QString guide = QDir::cleanPath(QStringLiteral(__FILE__ "/../../../resources/help/index.html"));
+        QVERIFY(QFileInfo(guide).isFile());
+        QCOMPARE(f->launcher.opened, QStringList { guide });
         QFile help(f->path(QStringLiteral("ZGR_Help.chm")));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
         w->helpButton->click();
-        QCOMPARE(f->launcher.opened, QStringList { f->path(QStringLiteral("ZGR_Help.chm")) });
+        QCOMPARE(f->launcher.opened, (QStringList { guide, f->path(QStringLiteral("ZGR_Help.chm")) }));
     }
 
     void helpWithoutAViewerIsNotTriedAgain()
