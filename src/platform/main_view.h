@@ -20,7 +20,7 @@ public:
     // Status bar part 0; the window keeps a copy that restoreStatusText brings back.
     virtual void setStatusText(const QString &text) = 0;
     virtual void restoreStatusText() = 0;
-    // Status bar part 0 for a while (a running download): the kept text stays
+    // The status bar's first field for a while (a running download): the kept text stays
     // for restoreStatusText.
     virtual void showTemporaryStatus(const QString &text) = 0;
     // Adds the text and a line end to messageBox and scrolls to the bottom.
