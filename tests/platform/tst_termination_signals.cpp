@@ -20,6 +20,9 @@ private slots:
         if (child == 0) {
             catchTerminationSignals();
             std::raise(SIGTERM);
+            // A thread checker may hand the signal over a little later.
+            for (int i = 0; i < 500; ++i)
+                ::usleep(10000);
             ::_exit(3); // not reached when the signal ended the process
         }
         int status = 0;
