@@ -15,14 +15,14 @@ private slots:
     // status 0 rather than killed by the signal (a child process shows it).
     void signalBeforeLoadingEndsAtOnce()
     {
+#ifdef __SANITIZE_THREAD__
+        QSKIP("the thread checker does not hand signals to a forked child of a threaded process");
+#endif
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             catchTerminationSignals();
             std::raise(SIGTERM);
-            // A thread checker may hand the signal over a little later.
-            for (int i = 0; i < 500; ++i)
-                ::usleep(10000);
             ::_exit(3); // not reached when the signal ended the process
         }
         int status = 0;
