@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(::write(lines[1], data, size) == ssize_t(size));
     ::close(lines[1]);
 
-    SimulatedRecorder recorder;
-    recorder.recordReports = false;
+    // Its memory is shared with a fresh recorder until a card is stored.
+    static const SimulatedRecorder fresh;
+    SimulatedRecorder recorder = fresh;
     SimulatorConsole console(recorder, lines[0], answers);
     int reads = 0;
     while (console.readAvailable())

@@ -14,13 +14,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Its memory and areas are shared with a fresh recorder until written:
+    // no input pays for 2 MiB it never touches.
+    static const SimulatedRecorder fresh = [] {
+        SimulatedRecorder recorder;
+        recorder.recordReports = false;
+        return recorder;
+    }();
     FuzzInput input(data, size);
-    SimulatedRecorder recorder;
-    recorder.recordReports = false;
+    SimulatedRecorder recorder = fresh;
     const uint8_t settings = input.byte();
     recorder.inBootloader = settings & 1;
     recorder.faults.pendingReportsBeforeReply = (settings >> 1) % 3;
-    recorder.appendPowerOn(recorder.clock);
 
     while (!input.atEnd()) {
         const uint8_t control = input.byte();

@@ -212,6 +212,14 @@ def report_files():
           b'\x03' + struct.pack('<H', len(users2)) + users2 + struct.pack('<H', 0) + odd)
 
 
+def report_printout():
+    users, company, events = read('users.txt'), read('company.txt'), read('events.dat')
+    for choices, dpi in ((0x00, 600), (0x19, 300), (0x0D, 600), (0x02, 150), (0x1A, 4800)):
+        write('report_printout', 'march2024-%02x-%d.bin' % (choices, dpi),
+              bytes([choices]) + struct.pack('<H', dpi - 1) + struct.pack('<H', len(users)) + users
+              + struct.pack('<H', len(company)) + company + events)
+
+
 def cli_args():
     for name, lines in [
         ('help', ['--help']),
@@ -243,4 +251,5 @@ if __name__ == '__main__':
     sim_output_reports()
     sim_console()
     report_files()
+    report_printout()
     cli_args()
