@@ -23,11 +23,14 @@ using report_test::RecordingPaintDevice;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // Text is laid out with the fonts of a GUI application; none is shown.
+    // It lives to the end of the process: torn down at exit, Qt leaves its
+    // font caches behind, which the leak check would take for our leak.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "zegarnik-fuzz";
     static char *argv[] = { name, nullptr };
-    static QGuiApplication app(argc, argv);
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
     return 0;
 }
 

@@ -86,6 +86,7 @@ public:
 };
 
 // The few targets that need Qt's event machinery make the application once.
+// It lives to the end of the process, as Qt's own caches do.
 inline void ensureCoreApplication()
 {
     if (QCoreApplication::instance())
@@ -93,5 +94,5 @@ inline void ensureCoreApplication()
     static int argc = 1;
     static char name[] = "zegarnik-fuzz";
     static char *argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
+    new QCoreApplication(argc, argv);
 }
