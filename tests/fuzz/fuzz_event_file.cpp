@@ -1,11 +1,18 @@
 // events.dat as the program loads it: whatever the file holds, the table takes
 // only dated events, saves them back unchanged, and every event of it can be
-// found and shown.
+// found and shown. The simulator's --events-file reads the same file into a
+// recorder's memory.
 
 #include "fuzz_support.h"
+#include "sim/simulated_recorder.h"
+#include "sim/simulator_options.h"
 #include "store/event_file.h"
 #include "store/event_table.h"
 #include "store/event_texts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -37,5 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Database reloaded;
     decodeEventFile(reloaded, saved);
     FUZZ_CHECK(encodeEventFile(reloaded) == saved);
+
+    static QTemporaryDir folder;
+    static const SimulatedRecorder fresh;
+    const QString path = folder.filePath(QStringLiteral("events.dat"));
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(file.write(bytes.toByteArray()) == qint64(size));
+    file.close();
+    SimulatedRecorder recorder = fresh;
+    QString error;
+    std::vector<CardBytes> cards = copyRecorderEvents(path, recorder, error);
+    FUZZ_CHECK(error.isEmpty());
+    FUZZ_CHECK(size_t(recorder.eventCount()) <= count);
+    std::sort(cards.begin(), cards.end());
+    FUZZ_CHECK(std::adjacent_find(cards.begin(), cards.end()) == cards.end());
     return 0;
 }
