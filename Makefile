@@ -2,12 +2,14 @@
 # `make run` starts the program on the folder data/ of the checkout;
 # `make demo` starts it on a fresh copy of the demo data (resources/demo), with a
 # simulated recorder beside it (scripts/demo.sh).
+# `make fuzz` builds the fuzz targets with clang in build-fuzz and runs each for
+# FUZZ_SECONDS seconds (scripts/fuzz.sh).
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test bench run demo asan tsan clean
+.PHONY: deps fuzz-deps configure build test bench run demo asan tsan fuzz clean
 
 deps:
 	sh scripts/install-deps.sh
@@ -37,8 +39,14 @@ asan:
 tsan:
 	$(MAKE) test BUILD=build-tsan CMAKE_FLAGS="-DZEGARNIK_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug"
 
+fuzz-deps: deps
+	sh scripts/install-fuzz-deps.sh
+
+fuzz: fuzz-deps
+	JOBS=$(JOBS) sh scripts/fuzz.sh
+
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz
 
 # Installing: `make package` builds the Debian package zegarnik_<version>_<arch>.deb
 # in the build folder (install it with `apt install ./build/zegarnik_*.deb`);

@@ -1,0 +1,88 @@
+// zegarnik-cli's command line: any arguments end with one of the four exit
+// statuses. The input is the argument list, one argument a line (UTF-8).
+//
+// Nothing may leave the scratch folder: each input runs in an empty folder of
+// its own, which is the data directory unless --dir names another inside it;
+// an argument that could name a path elsewhere (a "/", a "\" or "..") makes
+// the input unused. No recorder is present, and the update server's address
+// is a loopback port that refuses connections at once.
+
+#include "cli/cli.h"
+#include "device/hid_port.h"
+#include "fuzz_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class NoRecorderPort final : public HidPort {
+public:
+    std::unique_ptr<HidDevice> open(uint16_t, uint16_t) override { return nullptr; }
+};
+
+// A bound socket that never listens: connections to its port are refused,
+// and no other program can take the port while the run lasts.
+QString refusingServerUrl()
+{
+    static const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    FUZZ_CHECK(fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
+    socklen_t length = sizeof address;
+    FUZZ_CHECK(::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    return QStringLiteral("http://127.0.0.1:%1").arg(ntohs(address.sin_port));
+}
+
+struct Scratch {
+    QTemporaryDir root;
+    NoRecorderPort port;
+    QString instanceName = QStringLiteral("zegarnik-fuzz-%1").arg(::getpid());
+
+    Scratch()
+    {
+        FUZZ_CHECK(root.isValid());
+        qunsetenv("ZEGARNIK_SIMULATOR");
+        qputenv("ZEGARNIK_UPDATE_URL", refusingServerUrl().toUtf8());
+        setHidPortForTesting(&port);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ensureCoreApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static Scratch scratch;
+
+    QStringList arguments;
+    for (const QByteArray &line : QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).split('\n')) {
+        const QString argument = QString::fromUtf8(line);
+        if (argument.contains(u'/') || argument.contains(u'\\') || argument.contains(u".."))
+            return -1;
+        arguments.append(argument);
+    }
+    if (size == 0)
+        arguments.clear();
+
+    QTemporaryDir folder(scratch.root.filePath(QStringLiteral("run")));
+    FUZZ_CHECK(folder.isValid() && QDir::setCurrent(folder.path()));
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    cliNeedsGui(arguments);
+    const int status = runCli(arguments, outStream, errStream, false, scratch.instanceName);
+    FUZZ_CHECK(status == CliOk || status == CliUsageError || status == CliDataError || status == CliDeviceError);
+    FUZZ_CHECK(QDir::setCurrent(scratch.root.path()));
+    return 0;
+}

@@ -1,0 +1,72 @@
+// The printout of `zegarnik-cli report --format pdf` and the dialog's
+// "Drukuj" over a data directory of any bytes, at any resolution the command
+// line accepts (1 to 4800 dpi) on A4: every page is numbered once, whatever
+// the names and events make of the text.
+//
+// Input: a byte of choices (kind, company block, a page per timesheet), the
+// resolution (two bytes), users.txt and company.txt (each after a two-byte
+// length), then events.dat.
+
+#include "fuzz_support.h"
+#include "recording_paint_device.h"
+#include "reports/report_printout.h"
+#include "store/data_files.h"
+#include "store/employees.h"
+#include "store/event_file.h"
+#include "store/event_table.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+
+using report_test::RecordingPaintDevice;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Text is laid out with the fonts of a GUI application; none is shown.
+    // It lives to the end of the process: torn down at exit, Qt leaves its
+    // font caches behind, which the leak check would take for our leak.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zegarnik-fuzz";
+    static char *argv[] = { name, nullptr };
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput input(data, size);
+    const uint8_t choices = input.byte();
+    const int dpi = 1 + input.u16() % 4800;
+    Database db;
+    parseUsersFile(db, input.piece16(), nullptr);
+    sortUsers(db);
+    db.company = parseCompanyFile(input.piece16());
+    decodeEventFile(db, input.rest());
+    const auto month = newestMonth(db);
+    if (!month)
+        return 0;
+
+    ReportRequest request;
+    request.year = month->year;
+    request.month = month->month;
+    request.selectedMode = choices % 3 == 1;
+    request.dailyMode = choices % 3 == 2;
+    request.employeeIndex = db.users.empty() ? 0 : (choices >> 4) % db.userCount();
+    request.eachOnNewPage = choices & 4;
+    ReportOptions options;
+    options.includeCompany = choices & 8;
+
+    const QSize page = QPageSize(QPageSize::A4).sizePixels(dpi);
+    RecordingPaintDevice device(dpi, page);
+    int pages = 0;
+    {
+        QPainter painter(&device);
+        PrintSurface surface { painter, dpi, page, [&] { device.newPage(); } };
+        ReportBuilder builder { db, request, {} };
+        pages = drawReportPrintout(surface, builder, options);
+    }
+    FUZZ_CHECK(pages >= 1 && size_t(pages) == device.pages().size());
+    return 0;
+}
