@@ -1,8 +1,9 @@
 // zegarnik-cli's command line: any arguments end with one of the four exit
 // statuses. The input is the argument list, one argument a line (UTF-8).
 //
-// Nothing may leave the scratch folder: each input runs in an empty folder of
-// its own, which is the data directory unless --dir names another inside it;
+// Nothing may leave the scratch folder: each input runs in a folder of its
+// own holding the data files of March 2024 from the report tests, which is
+// the data directory unless --dir names another inside it;
 // an argument that could name a path elsewhere (a "/", a "\" or "..") makes
 // the input unused. No recorder is present, and the update server's address
 // is a loopback port that refuses connections at once.
@@ -12,6 +13,7 @@
 #include "fuzz_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -38,10 +40,26 @@ QString refusingServerUrl()
     return QStringLiteral("http://127.0.0.1:%1").arg(ntohs(address.sin_port));
 }
 
+QByteArray readDataFile(const char *name)
+{
+    QFile file(QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/reports/march2024/") + QLatin1String(name));
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void writeDataFile(const QString &folder, const char *name, const QByteArray &contents)
+{
+    QFile file(folder + u'/' + QLatin1String(name));
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+}
+
 struct Scratch {
     QTemporaryDir root;
     NoRecorderPort port;
     QString instanceName = QStringLiteral("zegarnik-fuzz-%1").arg(::getpid());
+    const QByteArray users = readDataFile("users.txt");
+    const QByteArray company = readDataFile("company.txt");
+    const QByteArray events = readDataFile("events.dat");
 
     Scratch()
     {
@@ -76,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QTemporaryDir folder(scratch.root.filePath(QStringLiteral("run")));
     FUZZ_CHECK(folder.isValid() && QDir::setCurrent(folder.path()));
+    writeDataFile(folder.path(), "users.txt", scratch.users);
+    writeDataFile(folder.path(), "company.txt", scratch.company);
+    writeDataFile(folder.path(), "events.dat", scratch.events);
     QString out;
     QString err;
     QTextStream outStream(&out);

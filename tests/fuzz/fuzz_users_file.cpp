@@ -1,11 +1,13 @@
 // users.txt as the program loads it: any bytes give employees whose texts fit
 // their slots, the table sorts, and a table saved in lines the reader takes
-// whole loads back as the same table.
+// whole loads back as the same table. Every byte of the code page comes back
+// from its character; any other character is one '?'.
 
 #include "fuzz_support.h"
 #include "platform/activity_log.h"
 #include "store/data_files.h"
 #include "store/employees.h"
+#include "store/text_codec.h"
 
 #include <QTemporaryDir>
 
@@ -32,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static ActivityLog log(logDir.path());
 
     const QByteArray contents(reinterpret_cast<const char *>(data), qsizetype(size));
+    FUZZ_CHECK(toWindows1250(fromWindows1250(contents)) == contents);
+    const QString unicode = QString::fromUtf8(contents);
+    FUZZ_CHECK(toWindows1250(unicode).size() == unicode.size());
+
     const QList<QByteArray> lines = readTextLines(contents);
     qsizetype lineBytes = 0;
     for (const QByteArray &line : lines) {
