@@ -1,8 +1,11 @@
 #include "device/drive_finder.h"
 
+#include "device/udisks_mount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +18,10 @@ public:
                 return volume.rootPath();
         }
         return std::nullopt;
+    }
+    std::unique_ptr<TemporaryMount> mountRecorderDrive(QString &problem) override
+    {
+        return mountLabelledVolume(QLatin1String(RecorderDriveLabel), problem);
     }
 };
 
@@ -57,5 +64,9 @@ bool requestHidMode(const QString &driveRoot)
     if (!readme.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray command("sdlncrlt");
-    return readme.write(command) == command.size() && readme.flush();
+    if (readme.write(command) != command.size() || !readme.flush())
+        return false;
+    // The recorder reads its flash, not our page cache: on a volume mounted
+    // without "flush" the kernel would write the word back only some 30 s later.
+    return ::fdatasync(readme.handle()) == 0;
 }
