@@ -5,9 +5,11 @@
 
 #include "cli/device_cli_support.h"
 #include "cli/option_reader.h"
+#include "cli/recorder_open.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
+#include "device/drive_finder.h"
 #include "device/hid_port.h"
 #include "device/recorder_clock.h"
 #include "device/recorder_session.h"
@@ -23,8 +25,6 @@
 #include <optional>
 
 namespace {
-
-const QString NotConnected = QStringLiteral("Nie połączony");
 
 const char DownloadHelp[]
     = "Użycie: zegarnik-cli [--dir KATALOG] download\n"
@@ -79,11 +79,16 @@ bool readArguments(const CliContext &context, const QStringList &args, const cha
     return false;
 }
 
-std::shared_ptr<DeviceLink> openRecorder()
+// Null, with status set and the reason shown, when no recorder answers.
+std::shared_ptr<DeviceLink> openRecorder(const CliContext &context, int &status)
 {
-    auto port = createHidPort();
-    auto link = openDeviceLink(*port);
-    return link->device ? link : nullptr;
+    const auto port = createHidPort();
+    const auto drives = createDriveFinder();
+    status = CliOk;
+    auto link = openRecorderForCommand(context, *port, *drives, status);
+    if (!link && status == CliOk)
+        status = cliFail(context, CliDeviceError, QStringLiteral("Nie połączony"));
+    return link;
 }
 
 // The common start of the commands that only talk to the recorder: no
@@ -101,11 +106,9 @@ std::optional<RecorderCommand> startRecorderCommand(
     RecorderCommand session { takeRecorderGuard(context, status), nullptr };
     if (!session.guard)
         return std::nullopt;
-    session.link = openRecorder();
-    if (!session.link) {
-        status = cliFail(context, CliDeviceError, NotConnected);
+    session.link = openRecorder(context, status);
+    if (!session.link)
         return std::nullopt;
-    }
     return session;
 }
 
@@ -130,7 +133,9 @@ int runDownload(const CliContext &context, const QStringList &args)
     warnOfKeptFiles(context, db);
     logKeptFiles(db, log);
     RecorderSession session;
-    session.connectedLink = openRecorder();
+    session.connectedLink = openRecorder(context, status);
+    if (!session.connectedLink)
+        return status;
     CliMainView view(context);
     CliPrompter prompter(context);
     DownloadContext download { db, session, view, prompter, log };

@@ -63,14 +63,17 @@ grep -q "Nie połączony" "$WORK/err" || fail "no 'Nie połączony'"
 start_sim --events 25 --product-id 170 --product-string "Symulator RCP" --version 2.7
 wait_for -f "$ZEGARNIK_SIMULATOR/drive/readme"
 [ -e "$ZEGARNIK_SIMULATOR/hid.sock" ] && fail "a socket beside the drive"
-[ "$(run_cli info)" = 3 ] || fail "info while a drive"
-printf sdlncrlt | dd of="$ZEGARNIK_SIMULATOR/drive/readme" conv=notrunc 2>/dev/null
-wait_for -S "$ZEGARNIK_SIMULATOR/hid.sock"
+# A command finds the drive, writes the switch itself and waits for the device.
+[ "$(run_cli info)" = 0 ] || fail "info while a drive"
+grep -q "Przełączono rejestrator w tryb HID" "$WORK/err" || fail "info while a drive: no word of the switch"
+[ "$(head -c 8 "$ZEGARNIK_SIMULATOR/drive/readme" 2>/dev/null)" = sdlncrlt ] && fail "the drive stayed after the switch"
 [ -e "$ZEGARNIK_SIMULATOR/drive" ] && fail "the drive stayed after the switch"
-
-[ "$(run_cli info)" = 0 ] || fail "info"
 grep -qx "Symulator RCP" "$WORK/out" || fail "info: product string"
 grep -qx "Połączony - wersja oprogramowania urządzenia: 2.7" "$WORK/out" || fail "info: version"
+
+# Once a HID device, the drive is not looked for.
+[ "$(run_cli info)" = 0 ] || fail "info"
+grep -q "Przełączono" "$WORK/err" && fail "info switched a recorder already in HID mode"
 
 [ "$(run_cli --dir "$WORK/data" download)" = 0 ] || fail "first download"
 grep -qx "Liczba pobranych zdarzeń: 25, w tym 25 nowe" "$WORK/out" || fail "first download: counts"
