@@ -1,12 +1,14 @@
 // zegarnik-cli update [--check]: the update of the window's "Aktualizuj
 // oprogramowanie", with every question answered Yes (or, with --check, No),
-// the window's timers 2 and 7 waited for here, and the installer's path
-// printed instead of started.
+// the window's timers 2 and 7 waited for here. Where the recorder's installer
+// could run (Windows), its path is printed instead of started; elsewhere the
+// recorder's drive with it only confirms the update.
 
 #include "cli/update_command.h"
 
 #include "cli/device_cli_support.h"
 #include "cli/option_reader.h"
+#include "cli/recorder_open.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/drive_finder.h"
@@ -37,8 +39,9 @@ const char UpdateHelp[]
       "Sprawdza wersje na serwerze aktualizacji i, gdy są nowsze, pobiera je i zapisuje\n"
       "w rejestratorze: obraz dysku z aplikacją, potem oprogramowanie urządzenia przez\n"
       "jego bootloader. Na każde pytanie odpowiada Tak. Po aktualizacji obrazu czeka\n"
-      "(do minuty) na dysk rejestratora i wypisuje ścieżkę instalatora zamiast go\n"
-      "uruchamiać. Pliki pobierane trafiają do katalogu danych i są potem usuwane.\n"
+      "(do minuty) na dysk rejestratora z instalatorem; instalator jest dla systemu\n"
+      "Windows i nie jest uruchamiany, a ten program aktualizuje się razem ze swoim\n"
+      "pakietem. Pliki pobierane trafiają do katalogu danych i są potem usuwane.\n"
       "Adres serwera: zmienna ZEGARNIK_UPDATE_URL. Nie działa, gdy program Zegarnik\n"
       "jest uruchomiony.\n"
       "\n"
@@ -65,7 +68,7 @@ private:
     QMap<int, int> m_armed;
 };
 
-// The installer is shown, not started: the user runs it when convenient.
+// Where the installer can run it is shown, not started: the user runs it when convenient.
 class PrintingLauncher final : public Launcher {
 public:
     explicit PrintingLauncher(const CliContext &context)
@@ -127,9 +130,9 @@ bool fetchFailed(const std::optional<FetchResult> &result)
 }
 
 // Timers 2 and 7 as the window would run them; the status of the command.
-int finishOnTimers(const CliContext &context, UpdateContext &update, CliTimers &timers, HidPort &port)
+int finishOnTimers(
+    const CliContext &context, UpdateContext &update, CliTimers &timers, HidPort &port, DriveFinder &drives)
 {
-    const auto drives = createDriveFinder();
     PrintingLauncher launcher(context);
     QDeadlineTimer installerDeadline(QDeadlineTimer::Forever);
     for (;;) {
@@ -144,7 +147,7 @@ int finishOnTimers(const CliContext &context, UpdateContext &update, CliTimers &
             if (installerDeadline.hasExpired())
                 return cliFail(context, CliDeviceError, QStringLiteral("Nie znaleziono dysku rejestratora z instalatorem."));
             update.pause(timers.period(InstallerTimer));
-            if (runInstaller(update, *drives, launcher))
+            if (runInstaller(update, drives, launcher) != InstallerSearch::NotYet)
                 return CliOk;
         } else {
             return CliOk;
@@ -169,9 +172,11 @@ int runUpdate(const CliContext &context, const QStringList &args)
     QDir(context.dataDir).mkdir(QStringLiteral("Log"));
     ActivityLog log(context.dataDir);
     const auto port = createHidPort();
+    const auto drives = createDriveFinder();
     RecorderSession session;
-    if (auto link = openDeviceLink(*port); link->device)
-        session.connectedLink = link;
+    session.connectedLink = openRecorderForCommand(context, *port, *drives, status);
+    if (status != CliOk)
+        return status;
     CliMainView view(context);
     CliPrompter prompter(context, options.checkOnly ? PromptAnswer::No : PromptAnswer::Yes);
     CliTimers timers;
@@ -197,7 +202,7 @@ int runUpdate(const CliContext &context, const QStringList &args)
         deleteUpdateLeftovers(update.dataDir);
         return cliFail(context, CliDeviceError, QStringLiteral("Błąd komunikacji!"));
     }
-    status = finishOnTimers(context, update, timers, *port);
+    status = finishOnTimers(context, update, timers, *port, *drives);
     // As at the program's end: nothing of the update stays in the data directory.
     deleteUpdateLeftovers(update.dataDir);
     closeConnection(session, view);

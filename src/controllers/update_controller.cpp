@@ -56,13 +56,13 @@ void UpdateController::timerTick(int id)
             reconnectAndWriteFirmware(c, m_services.port);
         });
     } else if (id == InstallerTimer) {
-        m_worker.post<bool>(
+        m_worker.post<InstallerSearch>(
             [this] {
                 UpdateContext c = context();
                 return runInstaller(c, m_services.drives, m_services.launcher);
             },
-            [this](const bool &started) {
-                if (started)
+            [this](const InstallerSearch &search) {
+                if (search == InstallerSearch::Started)
                     emit installerStarted();
             });
     }

@@ -8,26 +8,47 @@
 #include "update/update_steps.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 
-bool runInstaller(UpdateContext &c, DriveFinder &drives, Launcher &launcher)
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr bool InstallerRunsHere = true;
+#else
+constexpr bool InstallerRunsHere = false;
+#endif
+
+} // namespace
+
+InstallerSearch runInstaller(UpdateContext &c, DriveFinder &drives, Launcher &launcher)
 {
     UpdateSteps steps(c);
     steps.killTimer(InstallerTimer);
     steps.message(QStringLiteral("Szukanie pliku instalatora..."));
     // The drive is looked for where the recorder's other I/O runs.
-    std::optional<QString> drive;
-    steps.recorder([&] { drive = drives.findRecorderDrive(); });
-    bool started = false;
-    if (drive)
-        steps.gui([&] { started = launcher.openFile(QDir(*drive).filePath(QLatin1String(InstallerFileName))); });
+    std::optional<QString> installer;
+    steps.recorder([&] {
+        if (const std::optional<QString> drive = drives.findRecorderDrive())
+            installer = QDir(*drive).filePath(QLatin1String(InstallerFileName));
+    });
     if (steps.interrupted())
-        return false;
+        return InstallerSearch::NotYet;
+    if (installer && !InstallerRunsHere && QFileInfo(*installer).isFile()) {
+        deleteUpdateLeftovers(c.dataDir);
+        steps.message(RecorderUpdatedText);
+        return InstallerSearch::RecorderUpdated;
+    }
+    bool started = false;
+    if (installer && InstallerRunsHere)
+        steps.gui([&] { started = launcher.openFile(*installer); });
+    if (steps.interrupted())
+        return InstallerSearch::NotYet;
     if (!started) {
         steps.armTimer(InstallerTimer, InstallerRetryDelayMs);
-        return false;
+        return InstallerSearch::NotYet;
     }
     deleteUpdateLeftovers(c.dataDir);
     steps.killTimer(CardPollTimer);
-    return true;
+    return InstallerSearch::Started;
 }

@@ -12,6 +12,7 @@
 #include "test_registry.h"
 #include "ui/main_window.h"
 #include "ui_fixture.h"
+#include "update/installer_search.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,15 +123,21 @@ private slots:
         QCOMPARE(f.timers.period(InstallerTimer), InstallerRetryDelayMs);
         QVERIFY(f.launcher.opened.isEmpty());
 
+        // The drive with its Windows installer: never opened; said once, and
+        // the program stays open with the update's files gone.
         QVERIFY(QDir().mkpath(f.path(QStringLiteral("recorder-drive"))));
+        writeTestFile(f.path(QStringLiteral("recorder-drive/setup.exe")), "installer");
         f.timers.advance(InstallerRetryDelayMs);
         QVERIFY(f.settled());
-        QCOMPARE(f.launcher.opened, QStringList { f.path(QStringLiteral("recorder-drive/setup.exe")) });
-        // The program has ended: its records saved, the update's files gone.
-        QVERIFY(!f.app->window());
-        QVERIFY(QFile::exists(f.path(QStringLiteral("events.dat"))));
+        QVERIFY(f.launcher.opened.isEmpty());
+        QVERIFY(f.app->window());
+        QCOMPARE(w.messageText().count(RecorderUpdatedText), 1);
+        QVERIFY(!f.timers.isArmed(InstallerTimer));
         for (const char *leftover : { "version.cnf", "app.img", "firmware.bin" })
             QVERIFY2(!QFile::exists(f.path(QLatin1String(leftover))), leftover);
+        f.timers.advance(10 * InstallerRetryDelayMs);
+        QVERIFY(f.settled());
+        QCOMPARE(w.messageText().count(QStringLiteral("Szukanie pliku instalatora...")), 2);
     }
 
     // Closing the program while the update waits for a question's answer of

@@ -225,27 +225,31 @@ private slots:
         QCOMPARE(f.prompter.texts().last(), InstallerWarning);
         QCOMPARE(f.timers.period(InstallerTimer), InstallerFirstDelayMs);
 
-        // Timer 7: no drive yet, then the drive with its installer.
-        QVERIFY(!runInstaller(f.context, *f.drives, f.launcher));
+        // Timer 7: no drive yet, then the drive with its Windows installer,
+        // which is never opened here: the update is confirmed once.
+        QCOMPARE(runInstaller(f.context, *f.drives, f.launcher), InstallerSearch::NotYet);
         QCOMPARE(f.timers.period(InstallerTimer), InstallerRetryDelayMs);
-        QVERIFY(f.launcher.opened.isEmpty());
         QVERIFY(QDir().mkpath(f.path(QStringLiteral("drive"))));
-        QVERIFY(runInstaller(f.context, *f.drives, f.launcher));
-        QCOMPARE(f.launcher.opened, QStringList { f.path(QStringLiteral("drive/setup.exe")) });
+        writeTestFile(f.path(QStringLiteral("drive/setup.exe")), "installer");
+        QCOMPARE(runInstaller(f.context, *f.drives, f.launcher), InstallerSearch::RecorderUpdated);
+        QVERIFY(f.launcher.opened.isEmpty());
         QVERIFY(!f.timers.isArmed(InstallerTimer));
         for (const char *leftover : { "version.cnf", "app.img", "firmware.bin" })
             QVERIFY2(!QFile::exists(f.path(QLatin1String(leftover))), leftover);
         QCOMPARE(f.messages().count(QStringLiteral("Szukanie pliku instalatora...")), 2);
+        QCOMPARE(f.messages().count(RecorderUpdatedText), 1);
+        QCOMPARE(f.messages().last(), RecorderUpdatedText);
     }
 
-    void installerThatDoesNotStartIsLookedForAgain()
+    // The drive is back but its installer not yet written: looked for again.
+    void driveWithoutItsInstallerIsLookedAtAgain()
     {
         UpdateFixture f;
         QVERIFY(QDir().mkpath(f.path(QStringLiteral("drive"))));
-        f.launcher.succeed = false;
-        QVERIFY(!runInstaller(f.context, *f.drives, f.launcher));
-        QCOMPARE(f.launcher.opened.size(), 1);
+        QCOMPARE(runInstaller(f.context, *f.drives, f.launcher), InstallerSearch::NotYet);
+        QVERIFY(f.launcher.opened.isEmpty());
         QCOMPARE(f.timers.period(InstallerTimer), InstallerRetryDelayMs);
+        QVERIFY(!f.messages().contains(RecorderUpdatedText));
     }
 
     // A recorder found in its bootloader gets its firmware at once and never the image.

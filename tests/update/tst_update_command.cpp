@@ -9,6 +9,7 @@
 #include "sim/simulated_recorder.h"
 #include "test_files.h"
 #include "test_registry.h"
+#include "update/installer_search.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +136,7 @@ private slots:
     }
 
     // The whole update: the image, the bootloader, the firmware on "timer 2",
-    // the installer's drive on "timer 7", its path printed.
+    // the installer's drive on "timer 7": the update confirmed, nothing started.
     void wholeUpdate()
     {
         const QByteArray image = randomBytes(ImageSize, 21);
@@ -156,8 +157,8 @@ private slots:
         QCOMPARE(recorder->firmwareMinor, uint8_t(6));
         QVERIFY(result.out.contains(QStringLiteral("Uaktualniono aplikację.\n")));
         QVERIFY(result.out.contains(QStringLiteral("Uaktualniono firmware urządzenia\n")));
-        QVERIFY(result.out.endsWith(
-            QStringLiteral("Instalator: ") + QDir::toNativeSeparators(drive + QStringLiteral("/setup.exe")) + u'\n'));
+        QVERIFY(result.out.endsWith(RecorderUpdatedText + u'\n'));
+        QVERIFY(!result.out.contains(QStringLiteral("Instalator: ")));
         QVERIFY(noLeftovers());
     }
 };
