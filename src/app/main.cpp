@@ -41,6 +41,12 @@ int main(int argc, char **argv)
     app.onQuit = [] { QCoreApplication::exit(0); };
     if (!app.start())
         return 0;
-    callOnTerminationSignal(&app, [&app] { app.shutdown(); });
-    return QApplication::exec();
+    // A signal may come while a message box or dialog runs its own event loop
+    // inside a controller's slot (the greeting after a connect, say): shutting
+    // down there would destroy that controller under the slot still running.
+    // So every loop ends first, and the shutdown runs once they have unwound.
+    callOnTerminationSignal(&app, [] { QCoreApplication::exit(0); });
+    const int status = QApplication::exec();
+    app.shutdown();
+    return status;
 }

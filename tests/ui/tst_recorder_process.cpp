@@ -8,6 +8,7 @@
 #include "device/hid_port.h"
 #include "device/recorder_session.h"
 #include "platform/qt_timers.h"
+#include "platform/timers.h"
 #include "test_files.h"
 #include "test_registry.h"
 #include "ui/main_window.h"
@@ -19,6 +20,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 class TestRecorderProcess : public QObject {
     Q_OBJECT
@@ -62,6 +65,54 @@ private slots:
             20000));
         app.shutdown();
         QVERIFY(QFile::exists(f.path(QStringLiteral("events.dat"))));
+    }
+
+    // A desktop session ends the program with SIGTERM, also while the
+    // greeting waits for an answer in its own event loop. The shutdown must
+    // not run inside that loop, under the controller that opened the box.
+    void aSignalDuringTheGreetingEndsTheProgramCleanly()
+    {
+        QTemporaryDir root;
+        const QString recorderDir = root.filePath(QStringLiteral("recorder"));
+        const QString dataDir = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(recorderDir) && QDir().mkpath(dataDir) && QDir().mkpath(root.filePath(QStringLiteral("tmp"))));
+        QProcess simulator;
+        simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        simulator.start(QStringLiteral(ZEGARNIK_RECORDER_SIM), { recorderDir, QStringLiteral("--events"), QStringLiteral("12") });
+        QVERIFY(simulator.waitForStarted());
+        const auto stopSimulator = qScopeGuard([&] {
+            simulator.terminate();
+            simulator.waitForFinished(10000);
+        });
+        const QString drive = recorderDir + QStringLiteral("/drive");
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(drive + QStringLiteral("/readme")); }, 10000));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEGARNIK_SIMULATOR"), recorderDir);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("tmp")));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dataDir);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(ZEGARNIK_PROGRAM), {});
+        QVERIFY(program.waitForStarted());
+        const auto stopProgram = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        // The switch makes the drive go; the open follows 3 s later and the
+        // greeting's box then waits for ever, as nobody answers it.
+        QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(drive); }, 30000));
+        QTest::qWait(ConnectDelayMs + 3000);
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QFile::exists(dataDir + QStringLiteral("/events.dat")));
+        QVERIFY(loggedCodes(dataDir + QStringLiteral("/Log/log1.txt")).contains(QStringLiteral("0x01")));
     }
 };
 
