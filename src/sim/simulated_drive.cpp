@@ -21,8 +21,12 @@ QString SimulatedDrive::show()
     const QString error = writeFile(QStringLiteral("readme"), "Symulowany dysk rejestratora.\r\n");
     if (!error.isEmpty())
         return error;
-    return writeFile(QStringLiteral("setup.exe"),
-        "Zamiast instalatora z dysku rejestratora; symulator niczego nie instaluje.\r\n");
+    return writeFile(QStringLiteral("setup.exe"), installerStandIn());
+}
+
+QByteArray SimulatedDrive::installerStandIn()
+{
+    return "Zamiast instalatora z dysku rejestratora; symulator niczego nie instaluje.\r\n";
 }
 
 QString SimulatedDrive::writeFile(const QString &name, const QByteArray &text) const

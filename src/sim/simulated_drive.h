@@ -17,6 +17,8 @@ public:
     QString show();
     void remove();
     bool hidRequested() const;
+    // What stands for the installer wherever the simulator shows the drive.
+    static QByteArray installerStandIn();
 
 private:
     QString writeFile(const QString &name, const QByteArray &text) const;

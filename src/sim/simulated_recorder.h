@@ -41,6 +41,8 @@ public:
     // Identity, as the HID open and the version register show it.
     uint16_t vendorId = RecorderVendorId;
     uint16_t productId = 4;
+    // The product id its bootloader enumerates with; 0 for productId.
+    uint16_t bootloaderProductId = 0;
     QString productString = QStringLiteral("Rejestrator czasu pracy RFID");
     uint8_t firmwareMajor = 1;
     uint8_t firmwareMinor = 5;

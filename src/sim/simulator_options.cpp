@@ -64,33 +64,40 @@ std::vector<CardBytes> copyRecorderEvents(
     return cards;
 }
 
-QString parseSimulatorOptions(
-    const QStringList &arguments, SimulatedRecorder &recorder, SimulatorOptions &options)
+QString parseSimulatorOptions(const QStringList &arguments, SimulatedRecorder &recorder,
+    SimulatorOptions &options, const SimulatorOptionsExtension &extension)
 {
+    const QString about = !extension.about.isEmpty()
+        ? extension.about
+        : QStringLiteral(
+            "Symulowany rejestrator w folderze FOLDER. Najpierw jest dyskiem FOLDER/drive (readme\n"
+            "i setup.exe zamiast instalatora); po zapisaniu \"sdlncrlt\" na początku pliku readme\n"
+            "staje się urządzeniem HID na gnieździe FOLDER/hid.sock. Tryb dysku zapisany przez\n"
+            "program znów pokazuje dysk. Wejście do bootloadera i wyjście z niego uruchamia\n"
+            "rejestrator ponownie: połączenie zostaje zerwane, a gniazda nie ma przez --restart-ms\n"
+            "milisekund. Potem bootloader odpowiada na gnieździe, a oprogramowanie startuje jak\n"
+            "po podłączeniu: najpierw jako dysk.");
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Symulowany rejestrator w folderze FOLDER. Najpierw jest dyskiem FOLDER/drive (readme\n"
-        "i setup.exe zamiast instalatora); po zapisaniu \"sdlncrlt\" na początku pliku readme\n"
-        "staje się urządzeniem HID na gnieździe FOLDER/hid.sock. Tryb dysku zapisany przez\n"
-        "program znów pokazuje dysk. Wejście do bootloadera i wyjście z niego uruchamia\n"
-        "rejestrator ponownie: połączenie zostaje zerwane, a gniazda nie ma przez --restart-ms\n"
-        "milisekund. Potem bootloader odpowiada na gnieździe, a oprogramowanie startuje jak\n"
-        "po podłączeniu: najpierw jako dysk.\n"
-        "\n"
-        "Zapisane bloki trafiają przy każdym ponownym uruchomieniu, przejściu w tryb dysku\n"
-        "i zakończeniu do:\n"
-        "  FOLDER/written/app.img       cały obraz dysku, 1 MiB\n"
-        "  FOLDER/written/firmware.bin  cały obszar oprogramowania, 28672 bajty, 0xFF tam,\n"
-        "                               gdzie nic nie zapisano (plik oprogramowania z N bajtów\n"
-        "                               to jego pierwsze N bajtów)\n"
-        "Każdy plik tylko wtedy, gdy od startu zapisano do niego jakiś blok; pliki\n"
-        "z poprzedniego uruchomienia są usuwane na starcie.\n"
-        "\n"
-        "Polecenia na standardowym wejściu, po jednym w wierszu:\n"
-        "  karta XXXXXXXXXX   przyłożenie karty o numerze z 10 cyfr szesnastkowych\n"
-        "                     (np. karta 0a1b2c3d4e): rejestr karty i zdarzenie w pamięci"));
+    parser.setApplicationDescription(about
+        + QStringLiteral(
+            "\n"
+            "\n"
+            "Zapisane bloki trafiają przy każdym ponownym uruchomieniu, przejściu w tryb dysku\n"
+            "i zakończeniu do:\n"
+            "  FOLDER/written/app.img       cały obraz dysku, 1 MiB\n"
+            "  FOLDER/written/firmware.bin  cały obszar oprogramowania, 28672 bajty, 0xFF tam,\n"
+            "                               gdzie nic nie zapisano (plik oprogramowania z N bajtów\n"
+            "                               to jego pierwsze N bajtów)\n"
+            "Każdy plik tylko wtedy, gdy od startu zapisano do niego jakiś blok; pliki\n"
+            "z poprzedniego uruchomienia są usuwane na starcie.\n"
+            "\n"
+            "Polecenia na standardowym wejściu, po jednym w wierszu:\n"
+            "  karta XXXXXXXXXX   przyłożenie karty o numerze z 10 cyfr szesnastkowych\n"
+            "                     (np. karta 0a1b2c3d4e): rejestr karty i zdarzenie w pamięci"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("folder gniazda i dysku (drive)"));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+        !extension.folderHelp.isEmpty() ? extension.folderHelp
+                                        : QStringLiteral("folder gniazda i dysku (drive)"));
     const QCommandLineOption hid(QStringLiteral("hid"), QStringLiteral("od razu urządzenie HID, bez dysku"));
     const QCommandLineOption eventsFile(QStringLiteral("events-file"),
         QStringLiteral("najpierw zdarzenia rejestratora z pliku events.dat programu, jak już "
@@ -107,6 +114,8 @@ QString parseSimulatorOptions(
         QStringLiteral("bootloader"), QStringLiteral("rejestrator w bootloaderze"));
     const QCommandLineOption productId(QStringLiteral("product-id"),
         QStringLiteral("identyfikator produktu (4)"), QStringLiteral("ID"), QStringLiteral("4"));
+    const QCommandLineOption bootloaderProductId(QStringLiteral("bootloader-product-id"),
+        QStringLiteral("identyfikator produktu w bootloaderze (ten sam co --product-id)"), QStringLiteral("ID"));
     const QCommandLineOption productString(
         QStringLiteral("product-string"), QStringLiteral("nazwa produktu"), QStringLiteral("TEKST"));
     const QCommandLineOption disconnectAfter(
@@ -120,8 +129,10 @@ QString parseSimulatorOptions(
         QStringLiteral(
             "tyle milisekund po wejściu do bootloadera i wyjściu z niego nie ma urządzenia HID (1000)"),
         QStringLiteral("MS"), QStringLiteral("1000"));
-    parser.addOptions({ hid, eventsFile, events, start, version, bootloader, productId, productString,
+    parser.addOptions({ hid, eventsFile, events, start, version, bootloader, productId, bootloaderProductId,
+        productString,
         disconnectAfter, stopAfter, pending, restartMs });
+    parser.addOptions(extension.options);
     parser.process(arguments);
     if (parser.positionalArguments().size() != 1)
         return QStringLiteral("podaj jeden FOLDER");
@@ -155,6 +166,11 @@ QString parseSimulatorOptions(
     if (!parseNumber(parser.value(productId), 0, 0xFFFF, value))
         return QStringLiteral("zły identyfikator produktu");
     recorder.productId = uint16_t(value);
+    if (parser.isSet(bootloaderProductId)) {
+        if (!parseNumber(parser.value(bootloaderProductId), 1, 0xFFFF, value))
+            return QStringLiteral("zły identyfikator produktu bootloadera");
+        recorder.bootloaderProductId = uint16_t(value);
+    }
     if (parser.isSet(productString))
         recorder.productString = parser.value(productString);
     if (parser.isSet(disconnectAfter)
@@ -167,5 +183,5 @@ QString parseSimulatorOptions(
         return QStringLiteral("zła liczba raportów");
     if (!parseNumber(parser.value(restartMs), 0, 60000, options.restartMs))
         return QStringLiteral("zły czas ponownego uruchomienia");
-    return QString();
+    return extension.read ? extension.read(parser) : QString();
 }

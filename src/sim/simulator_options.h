@@ -1,11 +1,17 @@
 #pragma once
-// zegarnik-recorder-sim's command line: what the recorder holds and how it starts.
+// The simulated recorder's command line: what the recorder holds and how it
+// starts, the same for every program that runs one.
 
 #include "store/records.h"
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QCommandLineParser;
 
 class SimulatedRecorder;
 
@@ -15,10 +21,20 @@ struct SimulatorOptions {
     int restartMs = 1000; // away from the bus after entering or leaving the bootloader
 };
 
+// What a program adds to the common options: how it shows the recorder (the
+// help's first paragraph and FOLDER's meaning, when not the socket's) and
+// options of its own, read back once the arguments are parsed.
+struct SimulatorOptionsExtension {
+    QString about;
+    QString folderHelp;
+    QList<QCommandLineOption> options;
+    std::function<QString(const QCommandLineParser &)> read; // an error text or empty
+};
+
 // Sets up recorder from arguments (argv as a list); --help prints and exits.
 // Returns an error text or empty.
-QString parseSimulatorOptions(
-    const QStringList &arguments, SimulatedRecorder &recorder, SimulatorOptions &options);
+QString parseSimulatorOptions(const QStringList &arguments, SimulatedRecorder &recorder,
+    SimulatorOptions &options, const SimulatorOptionsExtension &extension = {});
 
 // Appends the events of a program's events.dat that a recorder makes (cards,
 // power-ons, clock changes) to the recorder's memory, as if it had stored them

@@ -1,8 +1,8 @@
 #include "sim/simulator_server.h"
 
-#include "device/socket_hid_port.h"
 #include "sim/simulated_recorder.h"
 #include "sim/simulator_console.h"
+#include "sim/socket_transport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,23 +13,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-namespace {
-
-// How often the drive's readme is looked at: well inside the program's 3 s
-// between writing the switch and opening the device.
-constexpr int DriveWatchMs = 150;
-
-} // namespace
-
 SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &folder)
+    : SimulatorServer(recorder, folder, std::make_unique<SocketTransport>(folder))
+{ }
+
+SimulatorServer::SimulatorServer(
+    SimulatedRecorder &recorder, const QString &folder, std::unique_ptr<RecorderTransport> transport)
     : m_recorder(recorder)
-    , m_drive(folder)
+    , m_transport(std::move(transport))
     , m_folder(folder)
-    , m_path(SocketHidPort::socketPath(folder))
 {
     if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         m_stopPipe[0] = m_stopPipe[1] = -1;
@@ -37,10 +31,10 @@ SimulatorServer::SimulatorServer(SimulatedRecorder &recorder, const QString &fol
 
 SimulatorServer::~SimulatorServer()
 {
-    // Gone as a pulled-out recorder is: neither a socket nor a drive is left.
-    closeSocket();
+    // Gone as a pulled-out recorder is: neither a HID device nor a drive is left.
+    m_transport->removeHid();
     if (m_isDrive)
-        m_drive.remove();
+        m_transport->removeDrive();
     for (int fd : m_stopPipe) {
         if (fd >= 0)
             ::close(fd);
@@ -63,9 +57,9 @@ QString SimulatorServer::start(StartAs as)
     QFile::remove(writtenImagePath(m_folder));
     QFile::remove(writtenFirmwarePath(m_folder));
     QDir().rmdir(QFileInfo(writtenImagePath(m_folder)).path());
-    if (as == StartAs::Hid)
-        return becomeHid();
-    return becomeDrive();
+    const QString error = as == StartAs::Hid ? becomeHid() : becomeDrive();
+    m_started = error.isEmpty();
+    return error;
 }
 
 void SimulatorServer::readCommands(int inputFd, int answerFd)
@@ -82,66 +76,31 @@ void SimulatorServer::stop()
 
 QString SimulatorServer::becomeHid()
 {
-    m_drive.remove();
+    const QString error = m_transport->removeDrive();
     m_isDrive = false;
-    return listen();
+    return error.isEmpty() ? showHid() : error;
 }
 
-QString SimulatorServer::listen()
+QString SimulatorServer::showHid()
 {
-    if (!QDir().mkpath(QFileInfo(m_path).path()))
-        return QStringLiteral("nie można utworzyć %1").arg(QFileInfo(m_path).path());
-    const QByteArray path = m_path.toLocal8Bit();
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof address.sun_path)
-        return QStringLiteral("socket path too long: %1").arg(m_path);
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    QFile::remove(m_path);
-    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (::bind(m_listenFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listenFd, 4) != 0) {
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        return error;
-    }
-    return QString();
+    const QString error
+        = m_transport->showHid({ m_recorder.vendorId,
+            m_recorder.inBootloader && m_recorder.bootloaderProductId ? m_recorder.bootloaderProductId
+                                                                      : m_recorder.productId,
+            m_recorder.productString });
+    // Pulled out before its first exchange: there, but nobody gets an answer.
+    if (error.isEmpty() && m_recorder.unplugged())
+        m_transport->pullOut();
+    return error;
 }
 
 QString SimulatorServer::becomeDrive()
 {
-    // No socket file at all, so an open fails at once instead of waiting for a hello.
-    closeSocket();
+    m_transport->removeHid();
+    m_backAt.reset();
     m_recorder.driveMode = false;
     m_isDrive = true;
-    return m_drive.show();
-}
-
-void SimulatorServer::closeSocket()
-{
-    dropClient();
-    stopListening();
-    m_backAt.reset();
-}
-
-void SimulatorServer::stopListening()
-{
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        QFile::remove(m_path);
-    }
-}
-
-void SimulatorServer::dropClient()
-{
-    if (m_clientFd >= 0) {
-        ::close(m_clientFd);
-        m_clientFd = -1;
-    }
+    return m_transport->showDrive();
 }
 
 QString SimulatorServer::run()
@@ -173,7 +132,7 @@ QString SimulatorServer::keepWritten()
 int SimulatorServer::pollTimeoutMs() const
 {
     if (m_isDrive)
-        return DriveWatchMs;
+        return m_transport->driveWatchMs();
     if (!m_backAt)
         return -1;
     using namespace std::chrono;
@@ -183,13 +142,12 @@ int SimulatorServer::pollTimeoutMs() const
 
 QString SimulatorServer::serve()
 {
-    if (!m_isDrive && m_listenFd < 0 && !m_backAt)
+    if (!m_started)
         return QStringLiteral("nie uruchomiono");
     for (;;) {
-        // While restarting there is neither a client nor a listening socket to watch: the wait
-        // ends when the restart does.
+        // While restarting there is no HID side to watch: the wait ends when the restart does.
         pollfd fds[3] = { { m_stopPipe[0], POLLIN, 0 }, { m_console ? m_console->inputFd() : -1, POLLIN, 0 },
-            { m_clientFd >= 0 ? m_clientFd : m_listenFd, POLLIN, 0 } };
+            { m_isDrive ? -1 : m_transport->hidFd(), POLLIN, 0 } };
         const int ready = ::poll(fds, 3, pollTimeoutMs());
         if (ready < 0 && errno == EINTR)
             continue;
@@ -201,71 +159,53 @@ QString SimulatorServer::serve()
         if (fds[1].revents != 0 && !m_console->readAvailable())
             m_console.reset();
         QString error;
-        if (m_isDrive && m_drive.hidRequested())
+        if (m_isDrive && m_transport->hidRequested())
             error = becomeHid();
         else if (m_backAt && std::chrono::steady_clock::now() >= *m_backAt) {
             m_backAt.reset();
             // The bootloader answers as a HID device; the firmware starts as
             // when the recorder is plugged in, with its drive.
-            error = m_recorder.inBootloader ? listen() : becomeDrive();
-        } else if (fds[2].revents != 0 && fds[2].fd == m_clientFd)
+            error = m_recorder.inBootloader ? showHid() : becomeDrive();
+        } else if (fds[2].fd >= 0 && fds[2].revents != 0)
             error = serveReport();
-        else if (fds[2].revents != 0 && fds[2].fd == m_listenFd)
-            acceptClient();
         if (!error.isEmpty())
             return error;
     }
 }
 
-void SimulatorServer::acceptClient()
-{
-    m_clientFd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (m_clientFd < 0)
-        return;
-    if (m_recorder.unplugged()) {
-        dropClient();
-        return;
-    }
-    m_clientBootCount = m_recorder.bootCount();
-    QByteArray hello;
-    hello.append(char(m_recorder.vendorId & 0xFF)).append(char(m_recorder.vendorId >> 8));
-    hello.append(char(m_recorder.productId & 0xFF)).append(char(m_recorder.productId >> 8));
-    hello.append(m_recorder.productString.toUtf8());
-    if (::send(m_clientFd, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL) < 0)
-        dropClient();
-}
-
 QString SimulatorServer::serveReport()
 {
-    uint8_t report[512];
-    const ssize_t got = ::recv(m_clientFd, report, sizeof report, 0);
-    if (got <= 0 || m_recorder.unplugged()) {
-        dropClient();
+    QByteArray report;
+    if (!m_transport->receiveOutputReport(report))
+        return QString();
+    if (m_recorder.unplugged()) {
+        m_transport->pullOut();
         return QString();
     }
+    const int bootCount = m_recorder.bootCount();
     std::vector<InputReport> replies;
-    m_recorder.handleOutputReport(report, int(got), replies);
-    const bool restarted = m_recorder.bootCount() != m_clientBootCount;
-    // Gone from the bus, and what was written kept, before the acknowledgement
-    // is out: whoever reads it and opens again finds no recorder, never the one
-    // that is about to leave, and finds the files that go with the restart.
+    m_recorder.handleOutputReport(
+        reinterpret_cast<const uint8_t *>(report.constData()), int(report.size()), replies);
+    const bool restarted = m_recorder.bootCount() != bootCount;
+    // Nobody can open the recorder any more, and what was written is kept,
+    // before the acknowledgement is out: whoever reads it and opens again finds
+    // no recorder, never the one that is about to leave, and finds the files
+    // that go with the restart.
     QString error;
     if (restarted || m_recorder.driveMode) {
-        stopListening();
+        m_transport->refuseOpens();
         error = keepWritten();
     }
     for (const InputReport &reply : replies) {
-        if (::send(m_clientFd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
-            dropClient();
+        if (!m_transport->sendInputReport(reply))
             break;
-        }
     }
     if (m_recorder.driveMode) {
         const QString driveError = becomeDrive();
         return error.isEmpty() ? driveError : error;
     }
     if (restarted) {
-        dropClient();
+        m_transport->removeHid();
         m_backAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_restartMs);
     }
     return error;

@@ -1,13 +1,12 @@
 #pragma once
-// Runs a SimulatedRecorder in FOLDER the way the device shows itself: first as
-// a drive (FOLDER/drive) with no HID device; once "sdlncrlt" lands in the
-// drive's readme, as a HID device on FOLDER/hid.sock, the socket backend's
-// wire: one client at a time, a hello datagram first, then one 64-byte
-// datagram per input report. A recorder that is pulled out drops the client;
-// one that restarts drops it too and is away from the bus for a while (no
-// socket to open) before it comes back: its bootloader on the socket, its
-// firmware with the drive, as when it is plugged in; put into drive mode it drops the
-// client and shows its drive again.
+// Runs a SimulatedRecorder the way the device shows itself, over a
+// RecorderTransport (by default FOLDER/drive and FOLDER/hid.sock, see
+// SocketTransport): first as a drive with no HID device; once "sdlncrlt" lands
+// in the drive's readme, as a HID device. A recorder that is pulled out drops
+// whoever has it open; one that restarts drops them too and is away from the
+// bus for a while (nothing to open) before it comes back: its bootloader as
+// the HID device, its firmware with the drive, as when it is plugged in; put
+// into drive mode it leaves as the HID device and shows its drive again.
 // What the program wrote is kept for tests to compare: whenever the recorder
 // restarts or goes into drive mode, and when the server stops, the image goes to
 // FOLDER/written/app.img (1 MiB) and the firmware area to
@@ -15,10 +14,10 @@
 // written, so a firmware file of N bytes is its first N bytes). Each file only
 // once a block of its own was committed since start; start() removes those a
 // run before left, and each is replaced whole, never half written.
-// One thread, one poll() loop: the socket, the drive watch and the typed
+// One thread, one poll() loop: the HID side, the drive watch and the typed
 // commands never run at the same time, so the recorder needs no lock.
 
-#include "sim/simulated_drive.h"
+#include "sim/recorder_transport.h"
 
 #include <QString>
 #include <chrono>
@@ -32,7 +31,11 @@ class SimulatorServer {
 public:
     enum class StartAs { Drive, Hid };
 
+    // On FOLDER/drive and FOLDER/hid.sock.
     SimulatorServer(SimulatedRecorder &recorder, const QString &folder);
+    // What was written still goes to FOLDER/written.
+    SimulatorServer(
+        SimulatedRecorder &recorder, const QString &folder, std::unique_ptr<RecorderTransport> transport);
     ~SimulatorServer();
     SimulatorServer(const SimulatorServer &) = delete;
     SimulatorServer &operator=(const SimulatorServer &) = delete;
@@ -40,8 +43,7 @@ public:
     static QString writtenImagePath(const QString &folder);
     static QString writtenFirmwarePath(const QString &folder);
 
-    // Shows the drive, or binds the socket at once (replacing a stale one);
-    // returns an error text or empty.
+    // Shows the drive, or the HID device at once; returns an error text or empty.
     QString start(StartAs as);
     // How long a restart keeps the recorder away; 1000 ms unless set before start().
     void setRestartMs(int ms) { m_restartMs = ms; }
@@ -57,24 +59,17 @@ private:
     QString serve();
     int pollTimeoutMs() const;
     QString becomeHid();
+    QString showHid();
     QString becomeDrive();
-    QString listen();
-    void acceptClient();
     QString serveReport();
-    void dropClient();
-    void stopListening();
-    void closeSocket();
     QString keepWritten();
 
     SimulatedRecorder &m_recorder;
-    SimulatedDrive m_drive;
+    std::unique_ptr<RecorderTransport> m_transport;
     std::unique_ptr<SimulatorConsole> m_console;
     QString m_folder;
-    QString m_path;
+    bool m_started = false;
     bool m_isDrive = false;
-    int m_listenFd = -1;
-    int m_clientFd = -1;
-    int m_clientBootCount = 0;
     int m_restartMs = 1000;
     int m_keptImageBlocks = 0; // the recorder's count when app.img was last written
     int m_keptFirmwareBlocks = 0;
