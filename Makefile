@@ -4,12 +4,15 @@
 # simulated recorder beside it (scripts/demo.sh).
 # `make fuzz` builds the fuzz targets with clang in build-fuzz and runs each for
 # FUZZ_SECONDS seconds (scripts/fuzz.sh).
+# `make system-test` boots Debian's kernel under QEMU and runs the real binaries
+# in it against a recorder that the guest kernel sees as a USB device
+# (tests/system/run.sh; packages from scripts/install-system-test-deps.sh).
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps fuzz-deps configure build test bench run demo asan tsan fuzz clean
+.PHONY: deps fuzz-deps system-test-deps configure build test system-test system-bench bench run demo asan tsan fuzz clean
 
 deps:
 	sh scripts/install-deps.sh
@@ -22,6 +25,17 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+system-test-deps:
+	sh scripts/install-system-test-deps.sh
+
+system-test: build system-test-deps
+	sh tests/system/run.sh $(BUILD)
+
+# The time of one exchange with the recorder through the guest kernel's
+# hidraw and uhid, against the socket simulator in the same guest.
+system-bench: build system-test-deps
+	sh tests/system/vm.sh $(BUILD) $(abspath $(BUILD))/system-test/results/bench tests/system/scenarios.sh exchange_times
 
 run: build
 	mkdir -p data
