@@ -92,6 +92,8 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("tmp")));
+        // Freed memory filled: a use after free crashes every time, not now and then.
+        env.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
         QProcess program;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(dataDir);
