@@ -34,9 +34,13 @@ until mount -t 9p -o "$opts,ro,cache=loose" hostroot /newroot 2>/dev/null; do
 done
 
 # The host root stays read-only; these get a fresh tmpfs as on a booted
-# desktop (Qt, udev, D-Bus, udisks and the scenarios write there).
-for d in tmp run media var/tmp var/log var/lib/udisks2; do
+# desktop (Qt, udev, D-Bus, udisks and the scenarios write there). What the
+# host keeps in them stays in view here, for a checkout under /tmp (say).
+fresh="tmp run media var/tmp var/log var/lib/udisks2"
+for d in $fresh; do
     [ -d "/newroot/$d" ] || continue
+    mkdir -p "/hostview/$d"
+    mount --bind "/newroot/$d" "/hostview/$d"
     mount -t tmpfs -o mode=0755,nosuid,nodev tmpfs "/newroot/$d"
 done
 chmod 1777 /newroot/tmp /newroot/var/tmp
@@ -49,6 +53,18 @@ if [ ! -f /newroot/tmp/results/.vm/env ]; then
     echo "guest-init: vm.sh left no .vm/env"; halt_now
 fi
 . /newroot/tmp/results/.vm/env
+
+# The checkout, the build and the guest script at their own paths, also
+# when they lie in a folder that has a tmpfs now.
+for p in "$ZGR_SOURCE" "$ZGR_BUILD" "$(dirname "$1")"; do
+    [ -e "/newroot$p" ] && continue
+    [ -d "/hostview$p" ] || continue
+    mkdir -p "/newroot$p"
+    mount --bind "/hostview$p" "/newroot$p"
+done
+for d in $fresh; do
+    umount "/hostview/$d" 2>/dev/null
+done
 
 mount --move /dev /newroot/dev
 mount --move /proc /newroot/proc

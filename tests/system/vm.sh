@@ -37,11 +37,6 @@ results=$(cd "$2" && pwd)
 script=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 shift 3
 [ -f "$script" ] || { echo "vm.sh: no guest script $script" >&2; exit 2; }
-# The guest has its own fresh tmpfs there, so it would not see the script.
-case $script in
-    /tmp/*|/run/*|/media/*|/var/tmp/*|/var/log/*)
-        echo "vm.sh: the guest cannot see $script (its ${script%"${script#/*/}"} is a fresh tmpfs)" >&2; exit 2 ;;
-esac
 
 # QEMU's options take paths up to the next comma, and some of them travel
 # split on blanks below.
