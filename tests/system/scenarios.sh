@@ -198,7 +198,9 @@ cli_update() {
 
 sh "$ZGR_GUEST_ENV" start-udisks || echo "udisks did not start"
 if [ $# -gt 0 ]; then
-    # Some scenarios only, e.g. "window_signal_during_the_greeting 20".
+    # One scenario only, e.g. "window_signal_during_the_greeting 20"; those
+    # that compare with the socket simulator's download get it first.
+    case $1 in *unplugged | window_connects*) scenario socket_reference ;; esac
     scenario "$@"
     kill "$HTTPD_PID" 2>/dev/null
     summary
@@ -212,6 +214,7 @@ scenario cli_without_udisks
 scenario cli_download_unplugged
 scenario cli_update
 scenario window_connects_downloads_and_reads_a_card
+scenario window_download_unplugged
 scenario window_signal_during_the_greeting 5
 scenario exchange_times
 

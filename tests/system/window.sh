@@ -78,6 +78,31 @@ window_connects_downloads_and_reads_a_card() {
     stop_recorder
 }
 
+# Pulled out in the middle of the window's download: the read error is
+# reported, and what was merged before it is saved.
+window_download_unplugged() {
+    start_recorder window-unplugged --events $EVENTS --disconnect-after 100
+    wait_for 30 drive_mounted
+    dir=$(data_dir window-unplugged)
+    start_window "$dir"
+    check "the program greets the recorder" wait_for 90 has_window '^Połączenie$'
+    press "$(new_window '^Połączenie$')" Return
+    wait_for 30 has_new_window '^Pytanie$'
+    clock_box=$(new_window '^Pytanie$')
+    press "$clock_box" Escape
+    wait_for 30 has_new_window '^Pytanie$' "$clock_box"
+    press "$(new_window '^Pytanie$' "$clock_box")" Return
+    check "the read error is reported" wait_for 60 has_window '^Błąd$'
+    check "and logged" logged "$dir" 0x25
+    press "$(new_window '^Błąd$')" Return
+    check "SIGTERM ends the program with 0" end_window
+    size=$(file_size "$dir/events.dat")
+    echo "    events.dat: $size bytes"
+    check "the events merged before the error were saved" [ "$size" -gt 0 ] && [ "$size" -lt $((EVENTS * 16)) ]
+    check "and are those of the whole download" cmp -s -n "$size" "$dir/events.dat" "$REFERENCE"
+    stop_recorder
+}
+
 # SIGTERM while the greeting's box waits: runs $1 times.
 window_signal_during_the_greeting() {
     start_recorder signal --events 30
