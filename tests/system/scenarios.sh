@@ -78,43 +78,23 @@ cli_download_through_the_mounted_drive() {
 }
 
 # --- One exchange through the kernel and through the socket ---------------
-# A download of N events is N/3 chunk reads more than an info; the
-# difference of the two commands' times is that many exchanges.
-BENCH_EVENTS=3000
-
-time_commands() { # data directory; sets INFO_MS and DOWNLOAD_MS
-    "$CLI" --dir "$1" info >/dev/null 2>&1
-    t0=$(now_ms)
-    "$CLI" --dir "$1" info >/dev/null 2>&1
-    t1=$(now_ms)
-    "$CLI" --dir "$1" download >/dev/null 2>&1
-    t2=$(now_ms)
-    INFO_MS=$((t1 - t0))
-    DOWNLOAD_MS=$((t2 - t1))
-}
-
-per_exchange_us() {
-    echo $(((DOWNLOAD_MS - INFO_MS) * 1000 / (BENCH_EVENTS / 3)))
-}
+BENCH="$ZGR_BUILD/bench/bench_recorder_link"
+BENCH_EXCHANGES=3000
 
 exchange_times() {
-    start_socket_sim bench $BENCH_EVENTS
-    time_commands "$(data_dir socket-bench)"
+    start_socket_sim bench 30
+    "$BENCH" socket $BENCH_EXCHANGES >"$WORK/bench-socket" 2>&1
+    socket_status=$?
     stop_socket_sim
-    socket_us=$(per_exchange_us)
 
-    start_recorder bench --hid --events $BENCH_EVENTS
+    start_recorder bench --hid --events 30
     wait_for 30 hid_present
-    dir=$(data_dir kernel-bench)
-    time_commands "$dir"
-    check "the timed download through the kernel brought every event" \
-        [ "$(file_size "$dir/events.dat")" -eq $((BENCH_EVENTS * 16)) ]
+    "$BENCH" kernel $BENCH_EXCHANGES >"$WORK/bench-kernel" 2>&1
+    kernel_status=$?
     stop_recorder
-    kernel_us=$(per_exchange_us)
-    echo "system_exchange_socket: $socket_us us"
-    echo "system_exchange_kernel: $kernel_us us"
-    echo "system_exchange_socket: $socket_us us" >>"$ZGR_RESULTS/figures"
-    echo "system_exchange_kernel: $kernel_us us" >>"$ZGR_RESULTS/figures"
+    check "$BENCH_EXCHANGES exchanges through the socket" [ $socket_status -eq 0 ]
+    check "$BENCH_EXCHANGES exchanges through hidraw and uhid" [ $kernel_status -eq 0 ]
+    cat "$WORK/bench-socket" "$WORK/bench-kernel" | tee -a "$ZGR_RESULTS/figures"
 }
 
 # --- Every device command with a freshly plugged recorder -------------------
