@@ -9,18 +9,4 @@ set -eu
 PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static udev mtools dosfstools \
   dbus udisks2 polkitd kmod iproute2 util-linux coreutils xvfb xauth xdotool"
 
-missing=""
-for p in $PACKAGES; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-        missing="$missing $p"
-    fi
-done
-[ -z "$missing" ] && exit 0
-
-if [ "$(id -u)" -ne 0 ]; then
-    echo "Brakujące pakiety:$missing (uruchom jako root: sh scripts/install-system-test-deps.sh)" >&2
-    exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends $missing
+exec sh "$(dirname "$0")/install-packages.sh" scripts/install-system-test-deps.sh $PACKAGES

@@ -18,11 +18,11 @@ std::shared_ptr<DeviceLink> tryOpen(HidPort &port)
     return link->device ? link : nullptr;
 }
 
-// False, with status set, when the recorder's drive is there but the switch
-// could not be written; true also when there is no drive at all.
-bool switchDriveToHid(const CliContext &context, DriveFinder &drives, bool &switched, int &status)
+enum class DriveSwitch { NoDrive, Switched, Failed };
+
+// Failed has said why and set status.
+DriveSwitch switchDriveToHid(const CliContext &context, DriveFinder &drives, int &status)
 {
-    switched = false;
     std::optional<QString> root = drives.findRecorderDrive();
     std::unique_ptr<TemporaryMount> mount;
     if (!root) {
@@ -30,20 +30,19 @@ bool switchDriveToHid(const CliContext &context, DriveFinder &drives, bool &swit
         mount = drives.mountRecorderDrive(problem);
         if (!problem.isEmpty()) {
             status = cliFail(context, CliDeviceError, problem);
-            return false;
+            return DriveSwitch::Failed;
         }
         if (!mount)
-            return true;
+            return DriveSwitch::NoDrive;
         root = mount->root();
     }
     if (!requestHidMode(*root)) {
         status = cliFail(context, CliDeviceError, QStringLiteral("Błąd wejścia w tryb HID"));
-        return false;
+        return DriveSwitch::Failed;
     }
-    // The word is on the drive already; the recorder leaves it by itself.
-    mount.reset();
-    switched = true;
-    return true;
+    // The word is on the drive already (the mount is undone as this returns);
+    // the recorder leaves the drive by itself.
+    return DriveSwitch::Switched;
 }
 
 } // namespace
@@ -53,19 +52,16 @@ std::shared_ptr<DeviceLink> openRecorderForCommand(
 {
     if (auto link = tryOpen(port))
         return link;
-    bool switched = false;
-    if (!switchDriveToHid(context, drives, switched, status))
+    if (switchDriveToHid(context, drives, status) != DriveSwitch::Switched)
         return nullptr;
-    if (switched) {
-        context.err << "zegarnik-cli: Przełączono rejestrator w tryb HID, czekanie na urządzenie (do "
-                    << HidSwitchWaitMs / 1000 << " s)...\n";
-        context.err.flush();
-        const QDeadlineTimer deadline(HidSwitchWaitMs);
-        while (!deadline.hasExpired()) {
-            QThread::msleep(RetryMs);
-            if (auto link = tryOpen(port))
-                return link;
-        }
+    context.err << "zegarnik-cli: Przełączono rejestrator w tryb HID, czekanie na urządzenie (do "
+                << HidSwitchWaitMs / 1000 << " s)...\n";
+    context.err.flush();
+    const QDeadlineTimer deadline(HidSwitchWaitMs);
+    while (!deadline.hasExpired()) {
+        QThread::msleep(RetryMs);
+        if (auto link = tryOpen(port))
+            return link;
     }
     return nullptr;
 }

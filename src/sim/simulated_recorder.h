@@ -43,6 +43,11 @@ public:
     uint16_t productId = 4;
     // The product id its bootloader enumerates with; 0 for productId.
     uint16_t bootloaderProductId = 0;
+    // What a HID open sees now.
+    uint16_t enumeratedProductId() const
+    {
+        return inBootloader && bootloaderProductId ? bootloaderProductId : productId;
+    }
     QString productString = QStringLiteral("Rejestrator czasu pracy RFID");
     uint8_t firmwareMajor = 1;
     uint8_t firmwareMinor = 5;

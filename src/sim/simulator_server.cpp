@@ -84,10 +84,7 @@ QString SimulatorServer::becomeHid()
 QString SimulatorServer::showHid()
 {
     const QString error
-        = m_transport->showHid({ m_recorder.vendorId,
-            m_recorder.inBootloader && m_recorder.bootloaderProductId ? m_recorder.bootloaderProductId
-                                                                      : m_recorder.productId,
-            m_recorder.productString });
+        = m_transport->showHid({ m_recorder.vendorId, m_recorder.enumeratedProductId(), m_recorder.productString });
     // Pulled out before its first exchange: there, but nobody gets an answer.
     if (error.isEmpty() && m_recorder.unplugged())
         m_transport->pullOut();

@@ -26,29 +26,28 @@ InstallerSearch runInstaller(UpdateContext &c, DriveFinder &drives, Launcher &la
     UpdateSteps steps(c);
     steps.killTimer(InstallerTimer);
     steps.message(QStringLiteral("Szukanie pliku instalatora..."));
-    // The drive is looked for where the recorder's other I/O runs.
+    // The drive is looked at where the recorder's other I/O runs.
     std::optional<QString> installer;
     steps.recorder([&] {
-        if (const std::optional<QString> drive = drives.findRecorderDrive())
-            installer = QDir(*drive).filePath(QLatin1String(InstallerFileName));
+        const std::optional<QString> drive = drives.findRecorderDrive();
+        const QString path = drive ? QDir(*drive).filePath(QLatin1String(InstallerFileName)) : QString();
+        if (drive && QFileInfo(path).isFile())
+            installer = path;
     });
-    if (steps.interrupted())
-        return InstallerSearch::NotYet;
-    if (installer && !InstallerRunsHere && QFileInfo(*installer).isFile()) {
-        deleteUpdateLeftovers(c.dataDir);
-        steps.message(RecorderUpdatedText);
-        return InstallerSearch::RecorderUpdated;
-    }
     bool started = false;
     if (installer && InstallerRunsHere)
         steps.gui([&] { started = launcher.openFile(*installer); });
     if (steps.interrupted())
         return InstallerSearch::NotYet;
-    if (!started) {
+    if (!installer || (InstallerRunsHere && !started)) {
         steps.armTimer(InstallerTimer, InstallerRetryDelayMs);
         return InstallerSearch::NotYet;
     }
     deleteUpdateLeftovers(c.dataDir);
+    if (!InstallerRunsHere) {
+        steps.message(RecorderUpdatedText);
+        return InstallerSearch::RecorderUpdated;
+    }
     steps.killTimer(CardPollTimer);
     return InstallerSearch::Started;
 }
