@@ -73,11 +73,17 @@ QString companyFileLoss(const QByteArray &contents)
 {
     if (const QString loss = lineEndLoss(contents); !loss.isEmpty())
         return loss;
-    // The reading stops at the first line without "$" and takes six lines.
+    // The reading stops at the first line without "$", a blank one too, and
+    // takes six lines; blank lines lose something only before a line.
     int taken = 0;
+    bool stopped = false;
     for (const QByteArray &line : readTextLines(contents)) {
-        if (isBlank(line))
+        if (isBlank(line)) {
+            stopped = true;
             continue;
+        }
+        if (stopped)
+            return QStringLiteral("wiersze po pustym wierszu");
         if (!line.contains('$'))
             return QStringLiteral("wiersz bez znaku $");
         if (++taken > 6)

@@ -3,6 +3,7 @@
 // found and shown. The simulator's --events-file reads the same file into a
 // recorder's memory.
 
+#include "event_years.h"
 #include "fuzz_support.h"
 #include "sim/simulated_recorder.h"
 #include "sim/simulator_options.h"
@@ -10,9 +11,71 @@
 #include "store/event_table.h"
 #include "store/event_texts.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The simulator reads its events from a file. One in memory, rewritten for
+// each input, spares every run a write to disk (which ext4 flushes when a file
+// is cut and written again) and leaves nothing behind; the simulator opens it
+// by its name under /proc like any file.
+class MemoryFile {
+public:
+    MemoryFile()
+        : m_fd(::memfd_create("events.dat", MFD_CLOEXEC))
+        , m_path(QStringLiteral("/proc/self/fd/%1").arg(m_fd))
+    {
+        FUZZ_CHECK(m_fd >= 0);
+    }
+
+    const QString &path() const { return m_path; }
+
+    void write(QByteArrayView bytes)
+    {
+        FUZZ_CHECK(::ftruncate(m_fd, 0) == 0);
+        FUZZ_CHECK(::pwrite(m_fd, bytes.data(), size_t(bytes.size()), 0) == bytes.size());
+    }
+
+private:
+    int m_fd;
+    QString m_path;
+};
+
+// A recorder as the simulator makes it, for one input at a time. Its event
+// memory is a mebibyte: instead of a copy of it for every input, the slots an
+// input wrote are set back from the fresh recorder's.
+class FreshRecorder {
+public:
+    FreshRecorder() { m_memory.detach(); }
+
+    SimulatedRecorder &take()
+    {
+        m_recorder = m_fresh;
+        m_recorder.eventMemory = std::move(m_memory);
+        return m_recorder;
+    }
+
+    void giveBack()
+    {
+        const qsizetype written = qsizetype(m_recorder.eventCount()) * qsizetype(sizeof(DeviceRecordBytes));
+        m_memory = std::move(m_recorder.eventMemory);
+        std::copy_n(m_fresh.eventMemory.constData(), written, m_memory.data());
+    }
+
+private:
+    const SimulatedRecorder m_fresh;
+    QByteArray m_memory = m_fresh.eventMemory;
+    SimulatedRecorder m_recorder;
+};
+
+} // namespace
+
+size_t eventsOffset(const uint8_t *, size_t)
+{
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -45,18 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     decodeEventFile(reloaded, saved);
     FUZZ_CHECK(encodeEventFile(reloaded) == saved);
 
-    static QTemporaryDir folder;
-    static const SimulatedRecorder fresh;
-    const QString path = folder.filePath(QStringLiteral("events.dat"));
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes.toByteArray()) == qint64(size));
-    file.close();
-    SimulatedRecorder recorder = fresh;
+    static MemoryFile file;
+    static FreshRecorder fresh;
+    file.write(bytes);
+    SimulatedRecorder &recorder = fresh.take();
     QString error;
-    std::vector<CardBytes> cards = copyRecorderEvents(path, recorder, error);
+    std::vector<CardBytes> cards = copyRecorderEvents(file.path(), recorder, error);
     FUZZ_CHECK(error.isEmpty());
     FUZZ_CHECK(size_t(recorder.eventCount()) <= count);
+    fresh.giveBack();
     std::sort(cards.begin(), cards.end());
     FUZZ_CHECK(std::adjacent_find(cards.begin(), cards.end()) == cards.end());
     return 0;

@@ -3,6 +3,7 @@
 // report of a few of its months in every file format. The one-pass
 // collections must agree with their references.
 
+#include "event_years.h"
 #include "fuzz_support.h"
 #include "reports/report_file.h"
 #include "reports/work_time.h"
@@ -12,6 +13,23 @@
 #include "store/event_table.h"
 
 namespace {
+
+// The input: a byte of choices, users.txt and company.txt (each after a
+// two-byte length), then events.dat.
+struct Directory {
+    uint8_t choices;
+    QByteArray users;
+    QByteArray company;
+};
+
+Directory readDirectory(FuzzInput &input)
+{
+    Directory directory;
+    directory.choices = input.byte();
+    directory.users = input.piece16();
+    directory.company = input.piece16();
+    return directory;
+}
 
 bool sameDays(const MonthDays &a, const MonthDays &b)
 {
@@ -41,14 +59,22 @@ void checkCollections(const Database &db, ReportRequest request)
 
 } // namespace
 
+size_t eventsOffset(const uint8_t *data, size_t size)
+{
+    FuzzInput input(data, size);
+    readDirectory(input);
+    return size - input.remaining();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const uint8_t choices = input.byte();
+    const Directory directory = readDirectory(input);
+    const uint8_t choices = directory.choices;
     Database db;
-    parseUsersFile(db, input.piece16(), nullptr);
+    parseUsersFile(db, directory.users, nullptr);
     sortUsers(db);
-    db.company = parseCompanyFile(input.piece16());
+    db.company = parseCompanyFile(directory.company);
     decodeEventFile(db, input.rest());
 
     // The newest month, as the program first shows it, and the oldest one.

@@ -7,6 +7,7 @@
 // resolution (two bytes), users.txt and company.txt (each after a two-byte
 // length), then events.dat.
 
+#include "event_years.h"
 #include "fuzz_support.h"
 #include "recording_paint_device.h"
 #include "reports/report_printout.h"
@@ -19,6 +20,34 @@
 #include <QPageSize>
 
 using report_test::RecordingPaintDevice;
+
+namespace {
+
+struct Directory {
+    uint8_t choices;
+    int dpi;
+    QByteArray users;
+    QByteArray company;
+};
+
+Directory readDirectory(FuzzInput &input)
+{
+    Directory directory;
+    directory.choices = input.byte();
+    directory.dpi = 1 + input.u16() % 4800;
+    directory.users = input.piece16();
+    directory.company = input.piece16();
+    return directory;
+}
+
+} // namespace
+
+size_t eventsOffset(const uint8_t *data, size_t size)
+{
+    FuzzInput input(data, size);
+    readDirectory(input);
+    return size - input.remaining();
+}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -37,12 +66,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    const uint8_t choices = input.byte();
-    const int dpi = 1 + input.u16() % 4800;
+    const Directory directory = readDirectory(input);
+    const uint8_t choices = directory.choices;
+    const int dpi = directory.dpi;
     Database db;
-    parseUsersFile(db, input.piece16(), nullptr);
+    parseUsersFile(db, directory.users, nullptr);
     sortUsers(db);
-    db.company = parseCompanyFile(input.piece16());
+    db.company = parseCompanyFile(directory.company);
     decodeEventFile(db, input.rest());
     const auto month = newestMonth(db);
     if (!month)

@@ -56,6 +56,10 @@ private slots:
             << QStringLiteral("company.txt") << QByteArray(126, 'F') + "$\r\nul. Polna 1$\r\n" << true;
         QTest::newRow("company: a line without $ before others")
             << QStringLiteral("company.txt") << QByteArray("Firma\r\nul. Polna 1$\r\n") << true;
+        QTest::newRow("company: a blank line before others")
+            << QStringLiteral("company.txt") << QByteArray("\r\nFirma$\r\nul. Polna 1$\r\n") << true;
+        QTest::newRow("company: blank lines after the last")
+            << QStringLiteral("company.txt") << QByteArray("Firma$\r\nul. Polna 1$\r\n\r\n  \r\n") << false;
         QTest::newRow("company: seven lines") << QStringLiteral("company.txt")
                                               << QByteArray("1$\r\n2$\r\n3$\r\n4$\r\n5$\r\n6$\r\n7$\r\n") << true;
         QTest::newRow("events: whole good records")

@@ -1,7 +1,8 @@
 // zegarnik_crash_child DIR SCENARIO: the program on DIR (its start-up,
-// window, controllers and saves; doubles only for the message boxes, the
-// timers and the recorder), one scenario of changes made through the window,
-// then "DONE" on standard output, and it waits to be killed.
+// window, controllers and saves; doubles only for the single-instance guard,
+// the message boxes, the timers and the recorder), one scenario of changes
+// made through the window, then "DONE" on standard output, and it waits to be
+// killed.
 //
 // Scenarios: employee (dialog 660), event (dialog 900), event-undo (dialog
 // 900, then the undo), download (the download button, from a recorder with 12
@@ -28,10 +29,17 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 #include <cstdio>
 
 namespace {
+
+// Always free: a real lock file would outlive the SIGKILL that ends this
+// process and stay behind in the session's lock folder.
+class FreeGuard final : public InstanceGuard {
+public:
+    bool tryAcquire() override { return true; }
+    void release() override { }
+};
 
 class YesPrompter final : public Prompter {
 public:
@@ -108,8 +116,7 @@ int main(int argc, char **argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const QString scenario = QString::fromLocal8Bit(argv[2]);
 
-    const auto guard
-        = createLockFileGuard(QStringLiteral("zegarnik-crash-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    FreeGuard guard;
     YesPrompter prompter;
     ManualTimers timers;
     RecordingLauncher launcher;
@@ -120,7 +127,8 @@ int main(int argc, char **argv)
     const auto drives = createFolderDriveFinder(dir + QStringLiteral("/no-drive"));
     FakeDownloader downloader;
 
-    Application app(dir, { *guard, prompter, timers, launcher, systemClock(), port, *drives, downloader, QUrl() });
+    Application app(
+        dir, { guard, prompter, timers, launcher, systemClock(), port, *drives, downloader, QUrl() });
     if (!app.start())
         return 2;
     if (!run(scenario, app, port))
