@@ -11,7 +11,9 @@
 enum class FetchResult {
     Ok,
     OutOfMemory, // the local file could not be written (disk full, read-only folder)
-    DownloadFailure, // an HTTP error status, a body shorter than announced, a refused size
+    // An HTTP error status, a body shorter than announced, a refused size, a
+    // compressed body, a text page where a binary file was asked for.
+    DownloadFailure,
     OtherError, // refused connection, unknown host, time-out, invalid certificate
 };
 
@@ -30,6 +32,11 @@ struct FetchRequest {
     // another size is refused as DownloadFailure as soon as that shows.
     qint64 maxBytes = -1; // -1: no limit
     qint64 exactBytes = -1; // -1: any size up to maxBytes
+    // The file is binary (firmware, disk image): a text page served in its
+    // place (a text/ Content-Type, or a body opening with "<") is refused as
+    // DownloadFailure. A body in any Content-Encoding but identity is refused
+    // whatever the file.
+    bool binary = false;
     // Asked now and then while the transfer runs; true ends it with
     // OtherError (the program is shutting down).
     std::function<bool()> cancelled = {};

@@ -35,7 +35,7 @@ std::shared_ptr<DeviceLink> reconnect(UpdateSteps &steps, HidPort &port)
 
 } // namespace
 
-bool reconnectAndWriteFirmware(UpdateContext &c, HidPort &port)
+FirmwareReconnect reconnectAndWriteFirmware(UpdateContext &c, HidPort &port)
 {
     UpdateSteps steps(c);
     steps.killTimer(FirmwareReconnectTimer);
@@ -47,7 +47,7 @@ bool reconnectAndWriteFirmware(UpdateContext &c, HidPort &port)
     // Nothing answers: the firmware is not written; firmwareUpdatePending
     // stays until the next connection.
     if (!link || steps.interrupted())
-        return false;
+        return FirmwareReconnect::NoAnswer;
 
     const bool written = steps.writeFirmwareAndLeaveBootloader(link);
     bool installerFollows = false;
@@ -56,5 +56,5 @@ bool reconnectAndWriteFirmware(UpdateContext &c, HidPort &port)
         steps.warnOfInstaller();
         steps.armTimer(InstallerTimer, InstallerFirstDelayMs);
     }
-    return written;
+    return written ? FirmwareReconnect::Written : FirmwareReconnect::WriteFailed;
 }

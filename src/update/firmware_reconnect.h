@@ -7,5 +7,10 @@
 class HidPort;
 struct UpdateContext;
 
-// True when the firmware was written.
-bool reconnectAndWriteFirmware(UpdateContext &context, HidPort &port);
+enum class FirmwareReconnect {
+    Written, // the firmware written, the recorder sent back to it
+    WriteFailed, // the recorder answered, the write failed; it was sent back to its firmware all the same
+    NoAnswer, // nothing answered: the recorder may still run its bootloader
+};
+
+FirmwareReconnect reconnectAndWriteFirmware(UpdateContext &context, HidPort &port);

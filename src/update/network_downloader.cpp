@@ -1,5 +1,7 @@
 #include "update/network_downloader.h"
 
+#include "update/response_checks.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +14,9 @@ namespace {
 
 // How soon a cancelled transfer notices it.
 constexpr int CancelCheckMs = 100;
+
+// How much of a body's start is kept to tell a page from a binary.
+constexpr qsizetype MarkupLookahead = 64;
 
 // One fetch from the request to the committed file. Everything it makes lives
 // on the calling thread and ends with it.
@@ -125,6 +130,18 @@ private:
         if (status < 200 || status >= 300)
             return;
 
+        // We asked for identity; a server that encodes all the same is not
+        // trusted to decode for, and its lengths count bytes the recorder
+        // would never be given.
+        if (!isIdentityEncoding(reply_->rawHeader("Content-Encoding"))) {
+            refuse(FetchResult::DownloadFailure);
+            return;
+        }
+        if (request_.binary && isTextMediaType(reply_->rawHeader("Content-Type"))) {
+            refuse(FetchResult::DownloadFailure);
+            return;
+        }
+
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         announced_ = length.isValid() ? length.toLongLong() : -1;
         // The announced length is the whole body: a body of any other length
@@ -144,6 +161,8 @@ private:
         const QByteArray bytes = reply_->readAll();
         if (bytes.isEmpty())
             return;
+        if (request_.binary && head_.size() < MarkupLookahead)
+            head_ += bytes.first(qMin(bytes.size(), MarkupLookahead - head_.size()));
         received_ += bytes.size();
         if (!fetchSizeAllowed(request_, received_, false) || (announced_ >= 0 && received_ > announced_)) {
             refuse(FetchResult::DownloadFailure);
@@ -183,6 +202,9 @@ private:
             return FetchResult::DownloadFailure;
         if (!fetchSizeAllowed(request_, received_, true))
             return FetchResult::DownloadFailure;
+        // Whatever its Content-Type said, a page is a page.
+        if (request_.binary && startsLikeMarkup(head_))
+            return FetchResult::DownloadFailure;
         if (!file_.commit())
             return FetchResult::OutOfMemory;
         notify(FetchEndData);
@@ -210,10 +232,11 @@ private:
     QSaveFile file_;
     QNetworkReply *reply_ = nullptr;
     std::optional<FetchResult> refused_;
-    bool accepted_ = false; // a success status arrived with an allowed length
+    bool accepted_ = false; // a success status arrived with an allowed length, encoding and type
     qint64 announced_ = -1;
     qint64 received_ = 0;
     qint64 reported_ = 0;
+    QByteArray head_; // the body's first bytes, enough to tell a page from a binary
 };
 
 class NetworkDownloader final : public Downloader {

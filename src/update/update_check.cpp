@@ -128,24 +128,49 @@ bool downloadUpdateFile(UpdateSteps &steps, Downloader &downloader, const QUrl &
     return ok;
 }
 
-std::optional<ServerVersions> readVersionFile(UpdateContext &c)
+// version.cnf as far as it is read; empty when it cannot be opened.
+std::optional<VersionFileReading> readVersionContents(const UpdateContext &c)
 {
     QFile file(c.filePath(VersionFile.localName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // version.cnf is refused above 4 KiB when it is fetched; one left by
+    // hand is read no further than that either.
+    return parseVersionFile(file.read(VersionFile.maxBytes));
+}
+
+// A version.cnf that arrived but says nothing the update may act on is a
+// failed download: it goes, so that no later step reads it.
+FetchResult refuseUnreadableVersions(const UpdateContext &c, FetchResult fetched)
+{
+    if (fetched != FetchResult::Ok)
+        return fetched;
+    const std::optional<VersionFileReading> reading = readVersionContents(c);
+    if (reading && reading->accepted())
+        return fetched;
+    QFile::remove(c.filePath(VersionFile.localName));
+    return FetchResult::DownloadFailure;
+}
+
+// The server's versions, or nothing when version.cnf is missing or (a file an
+// earlier check left) not a version file: the check ends there.
+std::optional<ServerVersions> readVersionFile(UpdateContext &c)
+{
+    const std::optional<VersionFileReading> reading = readVersionContents(c);
+    if (!reading) {
         c.log.logCode(ActivityVersionFileMissing);
         return std::nullopt;
     }
     c.log.logCode(ActivityVersionFileOpened);
-    // version.cnf is refused above 4 KiB when it is fetched; one left by
-    // hand is read no further than that either.
-    const VersionFileReading reading = parseVersionFile(file.read(VersionFile.maxBytes));
-    if (reading.linesRead >= 1)
+    if (reading->linesRead >= 1)
         c.log.logCode(ActivityVersionLine1Read);
-    if (reading.linesRead >= 2)
+    if (reading->linesRead >= 2)
         c.log.logCode(ActivityVersionLine2Read);
     else
         c.log.logCode(ActivityVersionFileShort);
-    return reading.versions;
+    if (!reading->accepted())
+        return std::nullopt;
+    return reading->versions;
 }
 
 QString firmwareLine(int server, const DeviceLink *link)
@@ -190,7 +215,8 @@ UpdateCheckResult checkForUpdates(UpdateContext &c, Downloader &downloader, cons
     c.log.logCode(ActivityVersionDownloadStarted);
 
     // A version.cnf left by an earlier check is read when this download fails.
-    result.versionFetch = fetch(steps, downloader, server, VersionFile);
+    // One that arrived but holds no two version lines counts as failed.
+    result.versionFetch = refuseUnreadableVersions(c, fetch(steps, downloader, server, VersionFile));
     report(steps, result.versionFetch, versionReport());
     steps.showProgress(false);
 

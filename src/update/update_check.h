@@ -18,7 +18,8 @@ struct UpdateContext;
 struct UpdateCheckResult {
     bool connected = false; // a recorder was connected when the check started
     FetchResult versionFetch = FetchResult::OtherError;
-    // Empty when version.cnf could not be opened: the check ended there.
+    // Empty when version.cnf could not be opened or held no two version
+    // lines: the check ended there.
     std::optional<ServerVersions> server;
     UpdateChoice offered;
     UpdateChoice chosen;

@@ -4,9 +4,9 @@
 
 #include <QDir>
 
-const UpdateFile VersionFile { "/zgr/pl/update/version.cnf", "version.cnf", 4096, -1 };
-const UpdateFile ImageFile { "/zgr/pl/update/app.bin", "app.img", -1, ImageSize };
-const UpdateFile FirmwareFile { "/zgr/pl/update/firmware.bin", "firmware.bin", MaxFirmwareSize, -1 };
+const UpdateFile VersionFile { "/zgr/pl/update/version.cnf", "version.cnf", 4096, -1, false };
+const UpdateFile ImageFile { "/zgr/pl/update/app.bin", "app.img", -1, ImageSize, true };
+const UpdateFile FirmwareFile { "/zgr/pl/update/firmware.bin", "firmware.bin", MaxFirmwareSize, -1, true };
 
 QUrl updateServerUrl()
 {
@@ -27,5 +27,5 @@ QUrl updateFileUrl(const QUrl &server, const UpdateFile &file)
 FetchRequest fetchRequest(const QUrl &server, const UpdateFile &file, const QString &dataDir)
 {
     return { updateFileUrl(server, file), QDir(dataDir).filePath(QLatin1String(file.localName)), file.maxBytes,
-        file.exactBytes };
+        file.exactBytes, file.binary };
 }

@@ -13,6 +13,7 @@ struct UpdateFile {
     const char *localName;
     qint64 maxBytes;
     qint64 exactBytes;
+    bool binary; // see FetchRequest::binary
 };
 
 extern const UpdateFile VersionFile; // at most 4 KiB

@@ -2,10 +2,32 @@
 
 #include "store/data_files.h"
 
+namespace {
+
+constexpr int DigitCount = 3;
+
+bool isDecimalDigit(char byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+} // namespace
+
+bool isVersionLine(QByteArrayView line)
+{
+    if (line.size() <= DigitCount)
+        return false;
+    for (int i = 0; i < DigitCount; ++i) {
+        if (!isDecimalDigit(line[i]))
+            return false;
+    }
+    return line.sliced(DigitCount).contains('$');
+}
+
 int versionLineNumber(QByteArrayView line)
 {
     int number = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < DigitCount; ++i) {
         const int byte = i < line.size() ? static_cast<unsigned char>(line[i]) : 0;
         number = number * 10 + (byte - '0');
     }
@@ -16,7 +38,7 @@ VersionFileReading parseVersionFile(const QByteArray &contents)
 {
     VersionFileReading reading;
     for (const QByteArray &line : readTextLines(contents)) {
-        if (line.indexOf('$') <= 0)
+        if (!isVersionLine(line))
             break;
         const int number = versionLineNumber(line);
         if (reading.linesRead == 0)

@@ -17,8 +17,9 @@ REFERENCE="$WORK/socket-events.dat"
 WWW="$WORK/www"
 mkdir -p "$WWW/zgr/pl/update"
 printf '006$\r\n004$\r\n' >"$WWW/zgr/pl/update/version.cnf"
-head -c 1048576 /dev/urandom >"$WWW/zgr/pl/update/app.bin"
-head -c 10000 /dev/urandom >"$WWW/zgr/pl/update/firmware.bin"
+# Random bytes after a zero: a binary that starts with "<" is refused as a page.
+{ printf '\0'; head -c 1048575 /dev/urandom; } >"$WWW/zgr/pl/update/app.bin"
+{ printf '\0'; head -c 9999 /dev/urandom; } >"$WWW/zgr/pl/update/firmware.bin"
 busybox httpd -f -p 127.0.0.1:8080 -h "$WWW" &
 HTTPD_PID=$!
 export ZEGARNIK_UPDATE_URL=http://127.0.0.1:8080

@@ -49,6 +49,16 @@ LoopbackResponse LoopbackResponse::redirect(const QByteArray &location)
     return response;
 }
 
+LoopbackResponse LoopbackResponse::typed(
+    const QByteArray &body, const QByteArray &contentType, const QByteArray &contentEncoding)
+{
+    LoopbackResponse response;
+    response.body = body;
+    response.contentType = contentType;
+    response.contentEncoding = contentEncoding;
+    return response;
+}
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -83,7 +93,9 @@ QByteArray chunkedBody(const QByteArray &body)
 QByteArray encode(const LoopbackResponse &response)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
-        + "\r\nConnection: close\r\nContent-Type: application/octet-stream\r\n";
+        + "\r\nConnection: close\r\nContent-Type: " + response.contentType + "\r\n";
+    if (!response.contentEncoding.isEmpty())
+        head += "Content-Encoding: " + response.contentEncoding + "\r\n";
     if (!response.location.isEmpty())
         head += "Location: " + response.location + "\r\n";
     if (response.chunked) {

@@ -18,6 +18,8 @@ struct LoopbackResponse {
     bool chunked = false; // no Content-Length, the body in chunks
     bool silent = false; // the connection is accepted and never answered
     QByteArray location; // a redirect's target
+    QByteArray contentType = "application/octet-stream";
+    QByteArray contentEncoding; // none when empty
 
     static LoopbackResponse ok(const QByteArray &body);
     static LoopbackResponse withStatus(int status);
@@ -26,6 +28,9 @@ struct LoopbackResponse {
     static LoopbackResponse inChunks(const QByteArray &body);
     static LoopbackResponse silence();
     static LoopbackResponse redirect(const QByteArray &location);
+    // The body as given, under these headers.
+    static LoopbackResponse typed(
+        const QByteArray &body, const QByteArray &contentType, const QByteArray &contentEncoding = {});
 };
 
 class LoopbackHttpServer : public QObject {

@@ -270,6 +270,63 @@ private slots:
             QVERIFY(call.status != FetchEndData);
     }
 
+    // What the body is, beyond its length: bytes as the server holds them
+    // for every file, no page of text where a binary file was asked for.
+    void checksWhatTheBodyIs_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("contentEncoding");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<bool>("kept");
+
+        const QByteArray binary = patternBytes(5000);
+        const QByteArray gzipped = QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + binary;
+        const QByteArray page = "<!DOCTYPE html>\n<html><body>Nie znaleziono</body></html>\n";
+        const QByteArray octets = "application/octet-stream";
+        const QByteArray html = "text/html; charset=utf-8";
+        QTest::newRow("binary") << binary << octets << QByteArray() << true << true;
+        QTest::newRow("binary, identity said") << binary << octets << QByteArray("identity") << true << true;
+        QTest::newRow("binary without a type") << binary << QByteArray() << QByteArray() << true << true;
+        QTest::newRow("binary, gzip") << gzipped << octets << QByteArray("gzip") << true << false;
+        QTest::newRow("binary, deflate") << binary << octets << QByteArray("deflate") << true << false;
+        QTest::newRow("binary served as html") << binary << html << QByteArray() << true << false;
+        QTest::newRow("binary served as plain text") << binary << QByteArray("text/plain") << QByteArray() << true
+                                                     << false;
+        QTest::newRow("page served as octets") << page << octets << QByteArray() << true << false;
+        QTest::newRow("page served as html") << page << html << QByteArray() << true << false;
+        QTest::newRow("text file as plain text") << QByteArray("006$\n004$\n") << QByteArray("text/plain")
+                                                 << QByteArray() << false << true;
+        // Its own format decides about a text file; only its bytes are checked here.
+        QTest::newRow("text file, page") << page << html << QByteArray() << false << true;
+        QTest::newRow("text file, gzip") << gzipped << QByteArray("text/plain") << QByteArray("gzip") << false
+                                         << false;
+    }
+    void checksWhatTheBodyIs()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, contentEncoding);
+        QFETCH(bool, binary);
+        QFETCH(bool, kept);
+        server_->serve("/checked", LoopbackResponse::typed(body, contentType, contentEncoding));
+        const QByteArray earlierCopy = "earlier copy";
+        writeTestFile(destination(), earlierCopy);
+
+        FetchRequest request { server_->url(QStringLiteral("/checked")), destination(), -1, -1 };
+        request.binary = binary;
+        QList<ProgressCall> calls;
+        const FetchResult result = fetchHere(request, calls);
+
+        QCOMPARE(resultName(result), resultName(kept ? FetchResult::Ok : FetchResult::DownloadFailure));
+        QCOMPARE(readTestFile(destination()), kept ? body : earlierCopy);
+        QCOMPARE(filesIn(dir_->path()), QStringList { QStringLiteral("app.img") });
+        if (!kept) {
+            for (const ProgressCall &call : calls)
+                QVERIFY(call.status != FetchEndData);
+        }
+    }
+
     // The announced length alone refuses the body: the server is left with
     // most of it unsent when the client hangs up.
     void refusesAnAnnouncedSizeBeforeTheBody()

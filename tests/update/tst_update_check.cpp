@@ -120,13 +120,64 @@ private slots:
         }
     }
 
-    void shortVersionFileLogsIt()
+    // A version.cnf that is no version file (a page answered with success for
+    // every path, a file cut short) is a failed download: nothing offered,
+    // nothing else fetched, not even for a recorder in its bootloader, which
+    // would take the firmware whatever line 1 says.
+    void unreadableVersionFileIsAFailedDownload_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("bootloader");
+        const QByteArray page = "<html>\n<head><title>Witamy</title></head>\n<body>$</body>\n</html>\n";
+        QTest::newRow("short file") << QByteArray("006$") << false;
+        QTest::newRow("HTML page") << page << false;
+        QTest::newRow("HTML page, recorder in its bootloader") << page << true;
+        QTest::newRow("dotted versions") << QByteArray("1.6$\n1.4$\n") << false;
+        QTest::newRow("line 2 without its dollar") << QByteArray("006$\n004\n") << true;
+    }
+    void unreadableVersionFileIsAFailedDownload()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, bootloader);
+        UpdateFixture f;
+        f.recorder.firmwareMinor = 5;
+        f.recorder.inBootloader = bootloader;
+        f.connect();
+        f.serveVersions(contents);
+        f.downloader.serve(ImagePath, randomBytes(ImageSize, 4));
+        f.downloader.serve(FirmwarePath, randomBytes(1000, 5));
+        const int exchangesBefore = f.recorder.exchangeCount();
+        // Any question would fail the test: none is scripted.
+        const UpdateCheckResult result = f.check();
+
+        QCOMPARE(f.prompter.texts(), QStringList { QStringLiteral("Błąd pobierania danych o wersji...") });
+        QCOMPARE(f.prompter.prompts().last().icon, PromptIcon::Error);
+        QCOMPARE(f.loggedCodes(), codes({ 129, 130, 132, 134, 137 }));
+        QCOMPARE(f.downloader.requested(), QStringList { VersionPath });
+        QVERIFY(result.versionFetch == FetchResult::DownloadFailure);
+        QVERIFY(!result.server);
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("version.cnf"))));
+        QCOMPARE(f.recorder.exchangeCount(), exchangesBefore);
+        QCOMPARE(f.recorder.inBootloader, bootloader);
+        QVERIFY(f.session.connectedLink);
+    }
+
+    // The file an earlier check left is read after a failed download only
+    // when it is a version file.
+    void unreadableLeftoverEndsTheCheck()
     {
         UpdateFixture f;
-        f.serveVersions("006$");
-        f.check();
-        QCOMPARE(f.loggedCodes(), codes({ 128, 130, 132, 130, 136, 138, 140 }));
-        QVERIFY(f.messages().contains(QStringLiteral("Wersja aplikacji na serwerze: 1.0 Wersja uruchomiona: 1.3")));
+        f.recorder.inBootloader = true;
+        f.connect();
+        writeTestFile(f.path(QStringLiteral("version.cnf")), "006$\n<p>\n");
+        f.downloader.fail(VersionPath, FetchResult::OtherError);
+        f.downloader.serve(FirmwarePath, randomBytes(1000, 5));
+        const UpdateCheckResult result = f.check();
+        QCOMPARE(f.loggedCodes(), codes({ 129, 130, 132, 135, 136, 138, 140 }));
+        QCOMPARE(f.downloader.requested(), QStringList { VersionPath });
+        QVERIFY(!result.server);
+        QVERIFY(f.recorder.inBootloader);
     }
 
     void declinedUpdatesDownloadNothing()
@@ -212,7 +263,7 @@ private slots:
 
         // Timer 2.
         f.view.clear();
-        QVERIFY(reconnectAndWriteFirmware(f.context, f.port));
+        QCOMPARE(reconnectAndWriteFirmware(f.context, f.port), FirmwareReconnect::Written);
         QCOMPARE(f.recorder.firmware.left(firmware.size()), firmware);
         QCOMPARE(f.recorder.firmware.mid(firmware.size(), 8192 - firmware.size()),
             QByteArray(8192 - firmware.size(), char(0xFF)));
@@ -368,7 +419,7 @@ private slots:
         f.session.firmwareUpdatePending = true;
         SimulatedHidPort nobody;
         f.timers.arm(FirmwareReconnectTimer, FirmwareReconnectDelayMs);
-        QVERIFY(!reconnectAndWriteFirmware(f.context, nobody));
+        QCOMPARE(reconnectAndWriteFirmware(f.context, nobody), FirmwareReconnect::NoAnswer);
         QCOMPARE(nobody.openAttempts.size(), 2 * 10);
         QCOMPARE(f.pauses, QList<int> { 2000 });
         QVERIFY(f.session.firmwareUpdatePending);

@@ -13,17 +13,35 @@ private slots:
         QTest::addColumn<int>("firmware");
         QTest::addColumn<int>("image");
         QTest::addColumn<int>("linesRead");
-        QTest::newRow("two lines") << QByteArray("005$\n003$\n") << 5 << 3 << 2;
-        QTest::newRow("CR LF, text after the dollar") << QByteArray("012$ firmware\r\n004$ obraz\r\n") << 12 << 4 << 2;
-        QTest::newRow("third line ignored") << QByteArray("005$\n003$\n999$\n") << 5 << 3 << 3;
-        QTest::newRow("dollar first ends the reading") << QByteArray("$005\n003$\n") << 0 << 0 << 0;
-        QTest::newRow("line 2 starting with the dollar") << QByteArray("005$\n$003\n") << 5 << 0 << 1;
-        QTest::newRow("no dollar ends the reading") << QByteArray("005\n003$\n") << 0 << 0 << 0;
-        QTest::newRow("short file") << QByteArray("007$") << 7 << 0 << 1;
-        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0;
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("two lines") << QByteArray("005$\n003$\n") << 5 << 3 << 2 << true;
+        QTest::newRow("CR LF, text after the dollar")
+            << QByteArray("012$ firmware\r\n004$ obraz\r\n") << 12 << 4 << 2 << true;
+        QTest::newRow("text between digits and dollar") << QByteArray("006 x$\n004abc$\n") << 6 << 4 << 2 << true;
+        QTest::newRow("no line end at the end") << QByteArray("005$\n003$") << 5 << 3 << 2 << true;
+        QTest::newRow("third line ignored") << QByteArray("005$\n003$\n999$\n") << 5 << 3 << 3 << true;
+        QTest::newRow("third line not a version") << QByteArray("005$\n003$\n<html>\n") << 5 << 3 << 2 << true;
+        QTest::newRow("dollar first ends the reading") << QByteArray("$005\n003$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("line 2 starting with the dollar") << QByteArray("005$\n$003\n") << 5 << 0 << 1 << false;
+        QTest::newRow("no dollar ends the reading") << QByteArray("005\n003$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("short file") << QByteArray("007$") << 7 << 0 << 1 << false;
+        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0 << false;
+        // A page answered with success for every path: "<ht" is no number.
+        QTest::newRow("HTML page") << QByteArray("<html><head><title>Portal</title></head>$\n<body>$</body>\n")
+                                   << 0 << 0 << 0 << false;
+        QTest::newRow("letter among the digits") << QByteArray("0a5$\n003$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("two digits") << QByteArray("05$\n003$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("dollar among the digits") << QByteArray("00$5\n003$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("leading space") << QByteArray(" 005$\n003$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("dotted version") << QByteArray("1.6$\n1.4$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("line 2 not a version") << QByteArray("006$\n<p>$\n") << 6 << 0 << 1 << false;
+        QTest::newRow("empty line 2") << QByteArray("006$\n\n004$\n") << 6 << 0 << 1 << false;
+        QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF" "006$\n004$\n") << 0 << 0 << 0 << false;
         // A line is read 127 bytes at a time: a dollar beyond them is not in the first piece.
-        QTest::newRow("dollar past 127 bytes") << (QByteArray("006") + QByteArray(130, 'x') + "$\n") << 0 << 0 << 0;
-        QTest::newRow("dollar within 127 bytes") << (QByteArray("006") + QByteArray(120, 'x') + "$\n") << 6 << 0 << 1;
+        QTest::newRow("dollar past 127 bytes")
+            << (QByteArray("006") + QByteArray(130, 'x') + "$\n") << 0 << 0 << 0 << false;
+        QTest::newRow("dollar within 127 bytes")
+            << (QByteArray("006") + QByteArray(120, 'x') + "$\n") << 6 << 0 << 1 << false;
     }
     void reading()
     {
@@ -31,10 +49,12 @@ private slots:
         QFETCH(int, firmware);
         QFETCH(int, image);
         QFETCH(int, linesRead);
+        QFETCH(bool, accepted);
         const VersionFileReading reading = parseVersionFile(contents);
         QCOMPARE(reading.versions.firmware, firmware);
         QCOMPARE(reading.versions.image, image);
         QCOMPARE(reading.linesRead, linesRead);
+        QCOMPARE(reading.accepted(), accepted);
     }
 
     // Each of the three bytes counts its distance from '0', whatever it is.
