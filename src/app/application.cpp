@@ -8,6 +8,7 @@
 #include "controllers/reports_controller.h"
 #include "controllers/update_controller.h"
 #include "platform/activity_log.h"
+#include "platform/data_folder_lock.h"
 #include "platform/gui_call.h"
 #include "platform/instance_guard.h"
 #include "platform/termination_signals.h"
@@ -37,6 +38,14 @@ bool Application::start()
 {
     if (!claimSingleInstance(m_services.guard, m_services.prompter))
         return false;
+    // Before the log or any data file is touched: the folder may be another
+    // program's, on this computer or elsewhere.
+    m_folderLock = std::make_unique<DataFolderLock>(m_dataDir);
+    if (!claimDataFolder(*m_folderLock, m_services.prompter)) {
+        m_folderLock.reset();
+        m_services.guard.release();
+        return false;
+    }
     m_running = true;
     openGuiCalls();
     // What is loaded now is saved by the shutdown, also after a signal of the start-up.
@@ -183,6 +192,7 @@ void Application::shutdown()
     m_db.reset();
     m_log->logCode(ActivityAppEnding);
     m_log.reset();
+    m_folderLock.reset();
     m_services.guard.release();
     if (onQuit)
         onQuit();

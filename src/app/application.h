@@ -1,8 +1,9 @@
 #pragma once
 // The program from start-up to shutdown: the single-instance guard, the
-// Database loaded from the data directory, the main window, the activity log,
-// the controllers and the window's commands connected to them, the timers,
-// and the shutdown sequence that saves everything.
+// data folder's lock, the Database loaded from the data directory, the main
+// window, the activity log, the controllers and the window's commands
+// connected to them, the timers, and the shutdown sequence that saves
+// everything.
 
 #include "device/recorder_session.h"
 #include "store/records.h"
@@ -15,6 +16,7 @@
 
 class ActivityLog;
 class Clock;
+class DataFolderLock;
 class Dispatcher;
 class Downloader;
 class DriveFinder;
@@ -52,7 +54,8 @@ public:
     Application(const QString &dataDir, const Services &services);
     ~Application() override;
 
-    // False when another program runs (the warning has been shown).
+    // False when another program runs in this session or holds the data
+    // folder (the warning has been shown).
     bool start();
     // The shutdown sequence; runs once, also when the window is closed.
     void shutdown();
@@ -78,6 +81,7 @@ private:
     QString m_dataDir;
     Services m_services;
     RecorderSession m_session;
+    std::unique_ptr<DataFolderLock> m_folderLock;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ActivityLog> m_log;
     std::unique_ptr<MainWindow> m_window;

@@ -10,15 +10,22 @@
 #include "platform/termination_signals.h"
 #include "app/application.h"
 #include "app/data_directory.h"
+#include "app/program_help.h"
 #include "ui/message_box_prompter.h"
 #include "update/network_downloader.h"
 #include "update/update_files.h"
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    if (asksForHelp(argc, argv)) {
+        const QByteArray help = programHelpText();
+        std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
+        return 0;
+    }
     // A signal before the records are loaded ends the process at once.
     catchTerminationSignals();
     QApplication qtApp(argc, argv);

@@ -16,6 +16,7 @@ enum CliStatus {
     CliUsageError = 1, // unknown option, bad value, missing argument
     CliDataError = 2, // unknown card, unreadable or unwritable file
     CliDeviceError = 3, // no recorder answers or the link failed
+    CliLockedError = 4, // another program (user, computer) holds the data folder
 };
 
 struct CliContext {
@@ -23,12 +24,12 @@ struct CliContext {
     QTextStream &out; // standard output (UTF-8)
     QTextStream &err; // standard error (UTF-8)
     bool errIsTerminal = false; // progress bars only on a terminal
-    QString instanceName = programInstanceName(); // the single-instance guard the device commands take
+    QString instanceName = programInstanceName(); // the session guard the device commands take
 };
 
 // Parses the global options and runs one command; returns the exit status.
 // arguments excludes the program name. Tests give their own instanceName so
-// that they never meet a program running on the same machine.
+// that they never meet a program running in the same session.
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal,
     const QString &instanceName = programInstanceName());
 

@@ -1,7 +1,10 @@
 #pragma once
-// One program at a time per machine and user: the program takes the guard at
-// start-up and keeps it until it ends; the command-line tool takes it for the
-// length of a command that writes the data directory.
+// One program at a time per user session: the program takes the guard at
+// start-up and keeps it until it ends; the command-line tool's device
+// commands take it for their length, as they share the recorder with the
+// window. Other users of the computer have sessions, and guards, of their
+// own; what keeps programs off each other's data is the data-folder lock
+// (platform/data_folder_lock.h).
 
 #include <QString>
 #include <memory>
@@ -17,9 +20,14 @@ public:
 // The program's guard; zegarnik-cli's device commands wait behind the same one.
 inline QString programInstanceName()
 {
-    return QStringLiteral("MY_APPLICATION");
+    return QStringLiteral("zegarnik");
 }
 
-// The real guard: a lock file named after name in the temporary folder. A
-// lock left by a crashed process is taken over.
+// The folder of this user session's guards: $XDG_RUNTIME_DIR, or where it is
+// unset (cron) a folder of the user's own under the temporary folder,
+// zegarnik-UID, made with mode 0700.
+QString sessionLockDirectory();
+
+// The real guard: the lock file name.lock in sessionLockDirectory(). A lock
+// left by a crashed process is taken over.
 std::unique_ptr<InstanceGuard> createLockFileGuard(const QString &name = programInstanceName());

@@ -1,12 +1,15 @@
 #include "cli/cli.h"
 #include "device/hid_port.h"
 #include "platform/atomic_file.h"
+#include "platform/data_folder_lock.h"
 #include "platform/instance_guard.h"
+#include "scoped_runtime_dir.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
 #include "test_files.h"
 #include "test_registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -45,6 +48,7 @@ const QDateTime Start(QDate(2024, 3, 11), QTime(7, 0));
 class TestDeviceCommands : public QObject {
     Q_OBJECT
 
+    ScopedRuntimeDir session;
     std::unique_ptr<QTemporaryDir> dataDir;
     std::unique_ptr<SimulatedRecorder> recorder;
     std::unique_ptr<SimulatedHidPort> port;
@@ -101,6 +105,9 @@ private slots:
         QCOMPARE(log.count(" - 0x23\r\n"), 2);
         QCOMPARE(log.count(" - 0x24\r\n"), 2);
         QVERIFY(!QFile::exists(dataPath(QStringLiteral("Log/log2.txt"))));
+        // The folder's lock was the command's for its length only.
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("zegarnik.lock"))));
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("zegarnik.lock.info"))));
     }
 
     void downloadKeepsTheEventsAlreadyThere()
@@ -145,6 +152,43 @@ private slots:
         QCOMPARE(QDir(dataDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         program->release();
         QCOMPARE(run(QStringLiteral("download")).status, 0);
+    }
+
+    // Another user's program, or another computer's, has the data folder:
+    // what would write it stops before the recorder is even asked; what only
+    // talks to the recorder goes on.
+    void commandsThatWriteTheFolderNeedItsLock_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("status");
+        QTest::newRow("download") << QStringLiteral("download") << int(CliLockedError);
+        QTest::newRow("update") << QStringLiteral("update") << int(CliLockedError);
+        QTest::newRow("set-clock") << QStringLiteral("set-clock") << int(CliOk);
+        QTest::newRow("info") << QStringLiteral("info") << int(CliOk);
+    }
+    void commandsThatWriteTheFolderNeedItsLock()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, status);
+        recorder->fillWithCardEvents(3, Start);
+        DataFolderLock otherProgram(dataDir->path());
+        QCOMPARE(otherProgram.tryTake(), DataFolderLock::Outcome::Taken);
+        const CliRun result = run(command);
+        QCOMPARE(result.status, status);
+        if (status == CliLockedError) {
+            QVERIFY2(result.err.startsWith(
+                         QStringLiteral("zegarnik-cli: Katalog danych %1 jest używany przez program "
+                                        "Zegarnik użytkownika ")
+                             .arg(QDir::toNativeSeparators(dataDir->path()))),
+                qPrintable(result.err));
+            QVERIFY2(result.err.endsWith(
+                         QStringLiteral(" (proces %1).\n").arg(QCoreApplication::applicationPid())),
+                qPrintable(result.err));
+            QCOMPARE(result.out, QString());
+            QCOMPARE(recorder->exchangeCount(), 0);
+        }
+        QCOMPARE(QDir(dataDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({ QStringLiteral("zegarnik.lock"), QStringLiteral("zegarnik.lock.info") }));
     }
 
     void helpWhileTheProgramRuns()

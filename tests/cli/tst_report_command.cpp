@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "platform/data_folder_lock.h"
 #include "recording_paint_device.h"
 #include "reports/report_printout.h"
 #include "store/data_files.h"
@@ -301,20 +302,36 @@ private slots:
         QCOMPARE(int(pdf.count("/MediaBox [0 0 595.000000 842.000000]")), pages);
     }
 
+    // A report needs no lock: it runs while the window (or another user's
+    // program) has the folder, and reads the files as they are.
+    void dataFilesAreOnlyRead_data()
+    {
+        QTest::addColumn<bool>("folderHeld");
+        QTest::newRow("free folder") << false;
+        QTest::newRow("folder held by another program") << true;
+    }
     void dataFilesAreOnlyRead()
     {
+        QFETCH(bool, folderHeld);
         QTemporaryDir data;
         for (const char *name : { "users.txt", "company.txt", "events.dat" })
             QVERIFY(
                 QFile::copy(fixtureDir() + u'/' + QLatin1String(name), data.filePath(QLatin1String(name))));
+        DataFolderLock window(data.path());
+        if (folderHeld)
+            QCOMPARE(window.tryTake(), DataFolderLock::Outcome::Taken);
+        const QStringList lockFiles = folderHeld
+            ? QStringList { QStringLiteral("zegarnik.lock"), QStringLiteral("zegarnik.lock.info") }
+            : QStringList();
         const QDateTime before = QFileInfo(data.filePath(QStringLiteral("events.dat"))).lastModified();
         const CliRun result = run({ QStringLiteral("--dir"), data.path(), QStringLiteral("report"),
             QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--kind"),
             QStringLiteral("daily"), QStringLiteral("--format"), QStringLiteral("txt") });
         QCOMPARE(result.status, int(CliOk));
         QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            (QStringList {
-                QStringLiteral("company.txt"), QStringLiteral("events.dat"), QStringLiteral("users.txt") }));
+            QStringList(
+                { QStringLiteral("company.txt"), QStringLiteral("events.dat"), QStringLiteral("users.txt") })
+                + lockFiles);
         for (const char *name : { "users.txt", "company.txt", "events.dat" })
             QCOMPARE(readTestFile(data.filePath(QLatin1String(name))),
                 readTestFile(fixtureDir() + u'/' + QLatin1String(name)));

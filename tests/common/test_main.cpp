@@ -1,3 +1,4 @@
+#include "scoped_runtime_dir.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
@@ -7,5 +8,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
+    // The session guards of every test, and of every program a test starts,
+    // in a session folder of this run's own, gone when the run ends.
+    const ScopedRuntimeDir session;
     return testing_support::runRegisteredTests(argc, argv);
 }

@@ -8,7 +8,8 @@ WORK=$3
 
 rm -rf "$WORK"
 mkdir -p "$WORK/data" "$WORK/tmp"
-# A private temporary folder: the single-instance guard lives there.
+# A private temporary folder (the session folder with the single-instance
+# guard is set by CTest).
 TMPDIR=$WORK/tmp
 ZEGARNIK_SIMULATOR=$WORK/recorder
 export TMPDIR ZEGARNIK_SIMULATOR

@@ -76,6 +76,9 @@ private slots:
         const QString recorderDir = root.filePath(QStringLiteral("recorder"));
         const QString dataDir = root.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(recorderDir) && QDir().mkpath(dataDir) && QDir().mkpath(root.filePath(QStringLiteral("tmp"))));
+        // Also the session folder: the user's own, as Qt requires of one.
+        QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("tmp")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QProcess simulator;
         simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         simulator.start(QStringLiteral(ZEGARNIK_RECORDER_SIM), { recorderDir, QStringLiteral("--events"), QStringLiteral("12") });
