@@ -2,6 +2,7 @@
 
 #include "cli/device_commands.h"
 #include "cli/report_command.h"
+#include "cli/restore_command.h"
 #include "cli/update_command.h"
 
 std::span<const CliCommand> cliCommands()
@@ -13,6 +14,7 @@ std::span<const CliCommand> cliCommands()
         { "update", "aktualizuje oprogramowanie i obraz dysku rejestratora z serwera", runUpdate },
         { "report", "tworzy raport miesiąca: ewidencję, wybranych pracowników lub dzienny", runReport,
             reportNeedsGui },
+        { "restore", "przywraca pliki danych z dziennej kopii zapasowej z podanego dnia", runRestore },
     };
     return commands;
 }

@@ -3,6 +3,7 @@
 
 #include "cli/device_commands.h"
 
+#include "cli/data_folder_guard.h"
 #include "cli/device_cli_support.h"
 #include "cli/option_reader.h"
 #include "cli/recorder_open.h"
@@ -16,6 +17,7 @@
 #include "device/registers.h"
 #include "platform/activity_log.h"
 #include "platform/clock.h"
+#include "store/daily_copies.h"
 #include "store/data_files.h"
 #include "store/event_file.h"
 #include "store/kept_files.h"
@@ -31,19 +33,24 @@ const char DownloadHelp[]
       "\n"
       "Pobiera zdarzenia z rejestratora, dopisuje nowe do events.dat w katalogu danych\n"
       "i zapisuje plik; zdarzenia odczytane przed błędem odczytu też są zapisywane.\n"
-      "Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "Nie działa, gdy program Zegarnik jest uruchomiony w tej sesji użytkownika.\n"
+      "Na czas pobierania blokuje katalog danych (plik zegarnik.lock w nim); nie działa,\n"
+      "gdy katalog jest używany przez program Zegarnik innego użytkownika, innego\n"
+      "komputera lub inne polecenie.\n"
       "\n"
       "  --help              ta pomoc\n"
       "\n"
       "Kod wyjścia: 0 - zdarzenia pobrane, 1 - błąd wywołania (nieoczekiwany argument),\n"
-      "2 - błąd danych (brak katalogu, nieudany zapis events.dat) lub uruchomiony program\n"
-      "Zegarnik, 3 - błąd rejestratora (brak połączenia, błąd odczytu).\n";
+      "2 - błąd danych (brak katalogu, katalog bez prawa zapisu, nieudany zapis\n"
+      "events.dat) lub uruchomiony program Zegarnik, 3 - błąd rejestratora (brak\n"
+      "połączenia, błąd odczytu), 4 - katalog danych używany przez inny program Zegarnik.\n";
 
 const char SetClockHelp[]
     = "Użycie: zegarnik-cli [--dir KATALOG] set-clock\n"
       "\n"
       "Ustawia zegar rejestratora na bieżący czas lokalny komputera i wypisuje nową datę.\n"
-      "Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "Nie działa, gdy program Zegarnik jest uruchomiony w tej sesji użytkownika.\n"
+      "Katalogu danych nie używa.\n"
       "\n"
       "  --help              ta pomoc\n"
       "\n"
@@ -55,7 +62,8 @@ const char InfoHelp[]
     = "Użycie: zegarnik-cli [--dir KATALOG] info\n"
       "\n"
       "Wypisuje nazwę produktu rejestratora i stan połączenia: wersję oprogramowania\n"
-      "urządzenia albo tryb bootloader. Nie działa, gdy program Zegarnik jest uruchomiony.\n"
+      "urządzenia albo tryb bootloader. Nie działa, gdy program Zegarnik jest uruchomiony\n"
+      "w tej sesji użytkownika. Katalogu danych nie używa.\n"
       "\n"
       "  --help              ta pomoc\n"
       "\n"
@@ -124,6 +132,11 @@ int runDownload(const CliContext &context, const QStringList &args)
     const auto guard = takeRecorderGuard(context, status);
     if (!guard)
         return status;
+    // Before anything is read: the events merged into what another program
+    // then overwrites would be lost.
+    const auto folderLock = takeDataFolderLock(context, context.dataDir, status);
+    if (!folderLock)
+        return status;
 
     Database db;
     // The program's log of this directory, appended to; rotating is the program's start-up.
@@ -143,6 +156,7 @@ int runDownload(const CliContext &context, const QStringList &args)
     if (result.outcome == DownloadOutcome::NotConnected)
         return CliDeviceError;
     // Records merged before a read error are real events too: keep them.
+    copyBeforeFirstSaveOfDay(context.dataDir, systemClock(), prompter);
     const bool saveFailed = saveEvents(db, prompter);
     if (result.outcome == DownloadOutcome::ReadError)
         return CliDeviceError;

@@ -6,6 +6,7 @@
 
 #include "cli/update_command.h"
 
+#include "cli/data_folder_guard.h"
 #include "cli/device_cli_support.h"
 #include "cli/option_reader.h"
 #include "cli/recorder_open.h"
@@ -43,7 +44,9 @@ const char UpdateHelp[]
       "Windows i nie jest uruchamiany, a ten program aktualizuje się razem ze swoim\n"
       "pakietem. Pliki pobierane trafiają do katalogu danych i są potem usuwane.\n"
       "Adres serwera: zmienna ZEGARNIK_UPDATE_URL. Nie działa, gdy program Zegarnik\n"
-      "jest uruchomiony.\n"
+      "jest uruchomiony w tej sesji użytkownika. Na czas aktualizacji blokuje katalog\n"
+      "danych (plik zegarnik.lock w nim); nie działa, gdy katalog jest używany przez\n"
+      "program Zegarnik innego użytkownika, innego komputera lub inne polecenie.\n"
       "\n"
       "  --check             tylko wersje: na serwerze, rejestratora i co byłoby\n"
       "                      zaproponowane; nic nie jest pobierane ani zapisywane\n"
@@ -51,7 +54,15 @@ const char UpdateHelp[]
       "\n"
       "Kod wyjścia: 0 - gotowe, 1 - błąd wywołania, 2 - błąd pobierania lub pliku albo\n"
       "uruchomiony program Zegarnik, 3 - błąd rejestratora (brak połączenia, nieudany\n"
-      "zapis, brak dysku z instalatorem).\n";
+      "zapis, brak dysku z instalatorem), 4 - katalog danych używany przez inny program\n"
+      "Zegarnik. Do rejestratora trafiają tylko pliki pobrane w całości i sprawdzone.\n"
+      "Rejestrator wprowadzony w tryb bootloader dostaje oprogramowanie i wraca z tego\n"
+      "trybu także wtedy, gdy obraz dysku się nie powiódł (kod 2 lub 3); jeśli nie\n"
+      "odpowiada, komunikat mówi, że może w nim pozostawać.\n";
+
+const QString StuckInBootloaderText = QStringLiteral(
+    "Rejestrator nie odpowiada po wejściu w tryb bootloader: oprogramowanie urządzenia nie zostało zapisane "
+    "i rejestrator może pozostawać w trybie bootloader. Podłącz go ponownie i uruchom zegarnik-cli update.");
 
 // How long the installer's drive is waited for after the update.
 constexpr int InstallerWaitMs = 60000;
@@ -138,9 +149,15 @@ int finishOnTimers(
     for (;;) {
         if (timers.isArmed(FirmwareReconnectTimer)) {
             update.pause(timers.period(FirmwareReconnectTimer));
-            if (!reconnectAndWriteFirmware(update, port))
+            switch (reconnectAndWriteFirmware(update, port)) {
+            case FirmwareReconnect::Written:
+                break;
+            case FirmwareReconnect::WriteFailed:
                 return cliFail(context, CliDeviceError,
                     QStringLiteral("Nie udało się zapisać oprogramowania urządzenia."));
+            case FirmwareReconnect::NoAnswer:
+                return cliFail(context, CliDeviceError, StuckInBootloaderText);
+            }
         } else if (timers.isArmed(InstallerTimer)) {
             if (installerDeadline.isForever())
                 installerDeadline.setRemainingTime(InstallerWaitMs);
@@ -168,6 +185,11 @@ int runUpdate(const CliContext &context, const QStringList &args)
     const auto guard = takeRecorderGuard(context, status);
     if (!guard)
         return status;
+    // The update's files are downloaded into the data folder, and the
+    // window's end deletes whatever it finds of them there.
+    const auto folderLock = takeDataFolderLock(context, context.dataDir, status);
+    if (!folderLock)
+        return status;
 
     QDir(context.dataDir).mkdir(QStringLiteral("Log"));
     ActivityLog log(context.dataDir);
@@ -188,23 +210,32 @@ int runUpdate(const CliContext &context, const QStringList &args)
     const UpdateCheckResult result = checkForUpdates(update, *downloader, updateServerUrl());
     if (options.checkOnly)
         printOffer(context, result);
-    if (result.versionFetch != FetchResult::Ok || !result.server || fetchFailed(result.imageFetch)
-        || fetchFailed(result.firmwareFetch)) {
-        deleteUpdateLeftovers(update.dataDir);
-        return CliDataError;
-    }
-    if (!result.connected && !options.checkOnly) {
-        deleteUpdateLeftovers(update.dataDir);
-        return cliFail(context, CliDeviceError, QStringLiteral("Nie połączony"));
-    }
-    if ((result.chosen.image && !result.imageWritten)
-        || (result.chosen.firmware && !result.firmwareWritten && !result.bootloaderEntered)) {
-        deleteUpdateLeftovers(update.dataDir);
-        return cliFail(context, CliDeviceError, QStringLiteral("Błąd komunikacji!"));
+    const bool downloadFailed = result.versionFetch != FetchResult::Ok || !result.server
+        || fetchFailed(result.imageFetch) || fetchFailed(result.firmwareFetch);
+    // A recorder sent into its bootloader gets its firmware and is sent back
+    // to it whatever failed before, as in the window: leaving it there would
+    // leave it without a working firmware.
+    if (!result.bootloaderEntered) {
+        if (downloadFailed) {
+            deleteUpdateLeftovers(update.dataDir);
+            return CliDataError;
+        }
+        if (!result.connected && !options.checkOnly) {
+            deleteUpdateLeftovers(update.dataDir);
+            return cliFail(context, CliDeviceError, QStringLiteral("Nie połączony"));
+        }
+        if ((result.chosen.image && !result.imageWritten) || (result.chosen.firmware && !result.firmwareWritten)) {
+            deleteUpdateLeftovers(update.dataDir);
+            return cliFail(context, CliDeviceError, QStringLiteral("Błąd komunikacji!"));
+        }
     }
     status = finishOnTimers(context, update, timers, *port, *drives);
     // As at the program's end: nothing of the update stays in the data directory.
     deleteUpdateLeftovers(update.dataDir);
     closeConnection(session, view);
+    if (status == CliOk && result.chosen.image && !result.imageWritten)
+        return cliFail(context, downloadFailed ? CliDataError : CliDeviceError,
+            QStringLiteral("Aktualizacja nieudana: obraz dysku z aplikacją nie został uaktualniony. Oprogramowanie "
+                           "urządzenia zapisano, rejestrator wyszedł z trybu bootloader."));
     return status;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/activity_log.h"
 #include "platform/prompter.h"
+#include "store/daily_copies.h"
 #include "store/data_file_writer.h"
+#include "store/employee_edits.h"
 #include "store/employees.h"
 #include "store/event_file.h"
 #include "store/kept_files.h"
@@ -87,8 +89,12 @@ CompanyInfo parseCompanyFile(const QByteArray &contents)
         const qsizetype dollar = line.indexOf('$');
         if (dollar < 0)
             break;
+        // Held no longer than the save can write back and the dialog can
+        // show, so a loaded line is saved as it was loaded. A longer text
+        // fills the whole read limit, and a file with such a line is copied
+        // aside at load (kept_files.h).
         if (n < 6)
-            *lines[n] = slotText(QByteArrayView(line).first(dollar), TextSlotLength);
+            *lines[n] = slotText(QByteArrayView(line).first(dollar), MaxCompanyLineLength);
         ++n;
     }
     return company;
@@ -98,11 +104,11 @@ QByteArray formatCompanyFile(const CompanyInfo &company)
 {
     // A line, its "$" and its line end must fit the 127 bytes the reader
     // takes, or the lines after it are lost at the next start.
-    constexpr qsizetype MaxCompanyLineBytes = MaxLineBytes - 2;
+    static_assert(MaxCompanyLineLength + 2 == MaxLineBytes);
     QByteArray file;
     for (const QString *line : { &company.name, &company.street, &company.postcode, &company.town,
              &company.extra1, &company.extra2 })
-        file += fileText(*line).left(MaxCompanyLineBytes) + "$\r\n";
+        file += fileText(*line).left(MaxCompanyLineLength) + "$\r\n";
     return file;
 }
 
@@ -127,8 +133,9 @@ void loadDataFiles(Database &db, const QString &dir, ActivityLog *log, LoadPurpo
     }
 }
 
-bool saveAll(Database &db, Prompter &prompter, ActivityLog &log)
+bool saveAll(Database &db, Prompter &prompter, ActivityLog &log, const Clock &clock)
 {
+    copyBeforeFirstSaveOfDay(db.workDir, clock, prompter);
     bool failed = false;
     if (!writeDataFile(db, QStringLiteral("users.txt"), formatUsersFile(db)).isEmpty()) {
         log.logCode(ActivityUsersWriteFailed);

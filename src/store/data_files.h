@@ -2,6 +2,7 @@
 // users.txt and company.txt (Windows-1250, CR LF, every record ended by "$"),
 // and the order in which the three data files are read and written.
 
+#include "platform/clock.h"
 #include "store/records.h"
 
 #include <QByteArray>
@@ -33,5 +34,6 @@ void loadDataFiles(Database &db, const QString &dir, ActivityLog *log, LoadPurpo
 // Writes users.txt, company.txt and events.dat into workDir, each atomically
 // and each whatever happened to the others; a failure shows its message and
 // leaves that file as it was. A file that could not be read at start-up is
-// moved aside, not overwritten. Returns true when any file failed.
-bool saveAll(Database &db, Prompter &prompter, ActivityLog &log);
+// moved aside, not overwritten. The first save of the clock's day copies the
+// files first (daily_copies.h). Returns true when any file failed.
+bool saveAll(Database &db, Prompter &prompter, ActivityLog &log, const Clock &clock = systemClock());

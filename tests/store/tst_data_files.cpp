@@ -205,13 +205,30 @@ private slots:
         QTest::newRow("text after $ ignored")
             << QByteArray("Firma$reszta\r\n")
             << QStringList { QStringLiteral("Firma"), QString(), QString(), QString(), QString(), QString() };
+        // The read limit takes the text and its "$" without the line end, which
+        // comes as a line of its own and ends the reading. Held whole, the
+        // 126th character would be lost at the save without a word; cut at
+        // load, the line is saved as it was loaded (the file is copied aside).
+        QTest::newRow("line of 126 characters and its $ is cut to what a save writes")
+            << QByteArray(41, 'A') + ',' + QByteArray(84, 'A') + "$\r\nul. Polna 1$\r\n00-001$\r\n"
+            << QStringList { QString(41, u'A') + u',' + QString(83, u'A'), QString(), QString(), QString(),
+                   QString(), QString() };
+        QTest::newRow("line of 125 characters and its $ is whole")
+            << QByteArray(125, 'F') + "$\r\nul. Polna 1$\r\n"
+            << QStringList { QString(125, u'F'), QStringLiteral("ul. Polna 1"), QString(), QString(),
+                   QString(), QString() };
     }
     void companyFile()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, lines);
+        const auto linesOf = [](const CompanyInfo &c) {
+            return QStringList { c.name, c.street, c.postcode, c.town, c.extra1, c.extra2 };
+        };
         const CompanyInfo c = parseCompanyFile(file);
-        QCOMPARE((QStringList { c.name, c.street, c.postcode, c.town, c.extra1, c.extra2 }), lines);
+        QCOMPARE(linesOf(c), lines);
+        // What was loaded is what the save writes and the next start reads.
+        QCOMPARE(linesOf(parseCompanyFile(formatCompanyFile(c))), lines);
     }
 
     void startWithoutFilesCreatesThemAtSave()
