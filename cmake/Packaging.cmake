@@ -9,6 +9,17 @@ install(FILES resources/zegarnik.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/zegarnik.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+# The other sizes are rendered from the SVG (resources/icons/render-icons.sh).
+install(FILES resources/icons/zegarnik.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 22 24 32 48 128 256)
+    install(FILES resources/icons/zegarnik-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME zegarnik.png)
+endforeach()
+# Software centres list the program by its AppStream metadata.
+install(FILES packaging/appstream/pl.zegarnik.zegarnik.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Not CMAKE_INSTALL_LIBDIR: udev reads lib/udev/rules.d, never a multiarch
 # folder. Under /usr that is /usr/lib/udev/rules.d, where Debian's packages
 # put their rules; under /usr/local udev does not look (README).
@@ -19,6 +30,36 @@ install(FILES resources/70-zegarnik-recorder.rules
 install(DIRECTORY resources/help/
     DESTINATION ${ZEGARNIK_HELP_INSTALL_DIR}
     FILES_MATCHING PATTERN "*.html" PATTERN "*.css" PATTERN "*.png")
+install(FILES packaging/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME zegarnik)
+
+# The manual pages (the version filled in) and the changelog, compressed as
+# Debian's tools do it: -n leaves out the name and time stamp, so the same
+# sources give the same package.
+find_program(ZEGARNIK_GZIP gzip REQUIRED)
+set(zegarnikManPages "")
+foreach(program zegarnik zegarnik-cli zegarnik-recorder-sim)
+    set(page ${PROJECT_BINARY_DIR}/packaging/man/${program}.1)
+    configure_file(packaging/man/${program}.1.in ${page} @ONLY)
+    list(APPEND zegarnikManPages ${page}.gz)
+endforeach()
+configure_file(packaging/debian/changelog ${PROJECT_BINARY_DIR}/packaging/changelog COPYONLY)
+set(zegarnikCompressedDocs ${zegarnikManPages} ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+foreach(compressed ${zegarnikCompressedDocs})
+    string(REGEX REPLACE "\\.gz$" "" plain ${compressed})
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${ZEGARNIK_GZIP} -9nkf ${plain}
+        DEPENDS ${plain}
+        VERBATIM)
+endforeach()
+add_custom_target(zegarnik-package-docs ALL DEPENDS ${zegarnikCompressedDocs})
+install(FILES ${zegarnikManPages}
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Not CMAKE_INSTALL_DOCDIR, which follows the project's name "Zegarnik":
+# Debian's tools look for the package's name.
+install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zegarnik)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zegarnik)

@@ -1,27 +1,22 @@
 #!/bin/sh
 # Builds the Debian package from the build folder's programs (with CPack,
 # into a temporary folder, so a package made by `make package` is left
-# alone), unpacks it with dpkg -x and checks that every file is where it
-# belongs, the control fields, the maintainer scripts, the desktop entry, the
-# guide's links, and that cmake --install puts the same files in the same
-# places under another prefix.
+# alone), has lintian check it, unpacks it with dpkg -x and checks that every
+# file is where it belongs, the control fields, the maintainer scripts, the
+# desktop entry, the AppStream metadata, the copyright file, the changelog,
+# the manual pages, the icons, the guide's links, and that cmake --install
+# puts the same files in the same places under another prefix.
 # Arguments: the build folder, the source folder, and optionally the cmake
 # and cpack programs of the build (else those on the PATH).
-# Needs: cpack, dpkg-deb, dpkg-shlibdeps (dpkg-dev), desktop-file-validate
-# (desktop-file-utils); scripts/install-deps.sh installs them.
+# Needs: cpack, dpkg-deb, dpkg-shlibdeps and dpkg-parsechangelog (dpkg-dev),
+# desktop-file-validate (desktop-file-utils), lintian, appstreamcli
+# (appstream); scripts/install-deps.sh installs them.
 set -eu
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
 CMAKE=${3:-cmake}
 CPACK=${4:-cpack}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 # --- the package -----------------------------------------------------------
 "$CPACK" -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 || {
@@ -50,6 +45,24 @@ done
 # No development package: the package runs without the build's tools.
 echo "$depends" | grep -q -- '-dev' && fail "Depends names a -dev package"
 
+# Debian's own checks: no error and no warning. Lintian unpacks into TMPDIR,
+# which is pointed at the test's folder so nothing is left behind.
+if command -v lintian >/dev/null 2>&1; then
+    status=0
+    TMPDIR="$WORK" lintian --tag-display-limit 0 --display-info "$deb" >"$WORK/lintian.txt" 2>"$WORK/lintian.err" || status=$?
+    if grep -E '^[EW]: ' "$WORK/lintian.txt" >&2; then
+        fail "lintian reports errors or warnings (above)"
+    elif [ "$status" -ne 0 ]; then
+        cat "$WORK/lintian.txt" "$WORK/lintian.err" >&2
+        fail "lintian exited with $status"
+    fi
+    # Notes (I:) are shown, not counted against the package.
+    echo "lintian: $(grep -c -E '^[EW]: ' "$WORK/lintian.txt") errors and warnings"
+    grep '^I: ' "$WORK/lintian.txt" || true
+else
+    fail "lintian is missing (scripts/install-deps.sh installs it)"
+fi
+
 ROOT="$WORK/root"
 dpkg -x "$deb" "$ROOT"
 (cd "$ROOT" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) >"$WORK/files"
@@ -71,7 +84,6 @@ for program in zegarnik zegarnik-cli zegarnik-recorder-sim; do
     fi
 done
 expect_file usr/share/applications/zegarnik.desktop
-expect_file usr/share/icons/hicolor/64x64/apps/zegarnik.png
 expect_file usr/lib/udev/rules.d/70-zegarnik-recorder.rules
 expect_file usr/share/zegarnik/help/index.html
 cmp -s "$SOURCE/resources/70-zegarnik-recorder.rules" "$ROOT/usr/lib/udev/rules.d/70-zegarnik-recorder.rules" \
@@ -82,6 +94,71 @@ if grep -v '^usr/' "$WORK/files" >&2; then
 fi
 tar_owners=$(dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '{print $2}' | sort -u)
 [ "$tar_owners" = "root/root" ] || fail "files owned by $tar_owners"
+
+# Debian's documentation of the package: the copyright in the machine-readable
+# format, and a changelog whose newest entry is this version.
+doc="$ROOT/usr/share/doc/zegarnik"
+expect_file usr/share/doc/zegarnik/copyright
+if [ -f "$doc/copyright" ]; then
+    head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        || fail "the copyright file is not in the machine-readable format"
+    grep -q '^License: proprietary$' "$doc/copyright" || fail "the copyright file names no licence for the program"
+fi
+expect_file usr/share/doc/zegarnik/changelog.gz
+if [ -f "$doc/changelog.gz" ]; then
+    changelog_version=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version) || changelog_version=unreadable
+    [ "$changelog_version" = "$version" ] \
+        || fail "the changelog's newest entry is $changelog_version, the package $version: add an entry to packaging/debian/changelog"
+fi
+
+# A manual page for every program, compressed, naming this version.
+for f in "$ROOT"/usr/bin/*; do
+    page="usr/share/man/man1/$(basename "$f").1.gz"
+    expect_file "$page"
+    if [ -f "$ROOT/$page" ]; then
+        gzip -dc "$ROOT/$page" | grep -q "^\.TH .*\"Zegarnik $version\"" || fail "/$page does not name version $version"
+    fi
+done
+
+# The icon: the SVG and a PNG of each size, as big as its folder says.
+expect_file usr/share/icons/hicolor/scalable/apps/zegarnik.svg
+grep -q '<svg' "$ROOT/usr/share/icons/hicolor/scalable/apps/zegarnik.svg" 2>/dev/null || fail "zegarnik.svg is no SVG"
+for size in 16 22 24 32 48 64 128 256; do
+    png="usr/share/icons/hicolor/${size}x${size}/apps/zegarnik.png"
+    expect_file "$png"
+    [ -f "$ROOT/$png" ] || continue
+    # The PNG header: width and height as 32-bit big-endian numbers.
+    dimensions=$(od -An -tu1 -j16 -N8 "$ROOT/$png" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+    [ "$dimensions" = "${size}x${size}" ] || fail "/$png is $dimensions"
+done
+
+# The AppStream metadata: valid, naming the desktop entry, the programs, this
+# version and the recorders of the udev rule.
+metainfo="$ROOT/usr/share/metainfo/pl.zegarnik.zegarnik.metainfo.xml"
+expect_file usr/share/metainfo/pl.zegarnik.zegarnik.metainfo.xml
+if [ -f "$metainfo" ]; then
+    if command -v appstreamcli >/dev/null 2>&1; then
+        XDG_CACHE_HOME="$WORK/cache" appstreamcli validate --no-net "$metainfo" >"$WORK/appstream.txt" 2>&1 || {
+            cat "$WORK/appstream.txt" >&2
+            fail "appstreamcli validate"
+        }
+    else
+        fail "appstreamcli is missing (scripts/install-deps.sh installs appstream)"
+    fi
+    grep -q '<id>pl.zegarnik.zegarnik</id>' "$metainfo" || fail "the metainfo's id is not its file's name"
+    launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+    [ -f "$ROOT/usr/share/applications/$launchable" ] || fail "the metainfo launches $launchable, which is not installed"
+    release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -n 1)
+    [ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the package $version"
+    sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | sort >"$WORK/binaries.meta"
+    (cd "$ROOT/usr/bin" && ls) | sort >"$WORK/binaries.pkg"
+    cmp -s "$WORK/binaries.meta" "$WORK/binaries.pkg" || fail "the metainfo provides $(echo $(cat "$WORK/binaries.meta")), the package $(echo $(cat "$WORK/binaries.pkg"))"
+    sed -n 's|.*<modalias>usb:v\([0-9A-F]*\)p\([0-9A-F]*\)d\*</modalias>.*|\1:\2|p' "$metainfo" | sort >"$WORK/devices.meta"
+    sed -n 's/.*ATTRS{idVendor}=="\([0-9a-f]*\)", ATTRS{idProduct}=="\([0-9a-f]*\)".*/\1:\2/p' \
+        "$SOURCE/resources/70-zegarnik-recorder.rules" | tr a-f A-F | sort >"$WORK/devices.rule"
+    [ -s "$WORK/devices.rule" ] || fail "no devices read from the udev rule"
+    cmp -s "$WORK/devices.meta" "$WORK/devices.rule" || fail "the metainfo's modaliases differ from the udev rule's devices"
+fi
 
 # The desktop entry: valid, starts the installed program as a desktop start,
 # names the installed icon, in Polish too.
@@ -97,6 +174,7 @@ if [ -f "$desktop" ]; then
     [ "$(key Exec)" = "zegarnik --desktop" ] || fail "desktop Exec: $(key Exec)"
     [ -x "$ROOT/usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "desktop Exec names no installed program"
     [ -f "$ROOT/usr/share/icons/hicolor/64x64/apps/$(key Icon).png" ] || fail "desktop Icon: $(key Icon)"
+    [ -f "$ROOT/usr/share/icons/hicolor/scalable/apps/$(key Icon).svg" ] || fail "desktop Icon: no $(key Icon).svg"
     [ "$(key 'Name\[pl\]')" = Zegarnik ] || fail "desktop Name[pl]"
     key 'Comment\[pl\]' | grep -q 'czasu pracy' || fail "desktop Comment[pl]"
     key Categories | grep -q '^Office;' || fail "desktop Categories"
@@ -164,9 +242,6 @@ if ! cmp -s "$WORK/installed" "$WORK/packaged"; then
     fail "cmake --install and the package differ"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
+exit_on_failures
 echo "package: $(wc -l <"$WORK/files") files, all checks passed"
 sed 's|^|  /|' "$WORK/files"
