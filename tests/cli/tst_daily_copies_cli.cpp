@@ -1,7 +1,7 @@
 // zegarnik-cli and the daily copies: download copies the files before it
 // saves, and restore puts a day's copy back, word for word as scripts read it.
 
-#include "cli/cli.h"
+#include "cli_run.h"
 #include "device/hid_port.h"
 #include "platform/data_folder_lock.h"
 #include "scoped_runtime_dir.h"
@@ -18,26 +18,6 @@
 #include <QUuid>
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-const QString InstanceName
-    = QStringLiteral("zegarnik-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-
-CliRun runCliCaptured(const QStringList &args)
-{
-    CliRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = runCli(args, out, err, false, InstanceName);
-    out.flush();
-    err.flush();
-    return run;
-}
 
 const QByteArray CopiedUsers = "0000000001;Nowak Anna;$\r\n";
 const QByteArray CopiedCompany = "Zak\xb3"

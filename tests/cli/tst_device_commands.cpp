@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "cli_run.h"
 #include "device/hid_port.h"
 #include "platform/atomic_file.h"
 #include "platform/data_folder_lock.h"
@@ -18,28 +18,6 @@
 #include <QUuid>
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// A guard of this test run's own, so that neither a program running on the
-// machine nor another test run ever stands in the way.
-const QString InstanceName
-    = QStringLiteral("zegarnik-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-
-CliRun runCliCaptured(const QStringList &args, bool terminal = false)
-{
-    CliRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = runCli(args, out, err, terminal, InstanceName);
-    out.flush();
-    err.flush();
-    return run;
-}
 
 const QDateTime Start(QDate(2024, 3, 11), QTime(7, 0));
 
@@ -140,7 +118,7 @@ private slots:
     void refusedWhileTheProgramRuns()
     {
         recorder->fillWithCardEvents(3, Start);
-        const auto program = createLockFileGuard(InstanceName);
+        const auto program = createLockFileGuard(testInstanceName());
         QVERIFY(program->tryAcquire());
         for (const QString &command :
             { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {
@@ -193,7 +171,7 @@ private slots:
 
     void helpWhileTheProgramRuns()
     {
-        const auto program = createLockFileGuard(InstanceName);
+        const auto program = createLockFileGuard(testInstanceName());
         QVERIFY(program->tryAcquire());
         for (const QString &command :
             { QStringLiteral("download"), QStringLiteral("set-clock"), QStringLiteral("info") }) {

@@ -1,7 +1,7 @@
 // What zegarnik-cli says to a wrong or questioning command line, word for
 // word: scripts and people read these lines.
 
-#include "cli/cli.h"
+#include "cli_run.h"
 #include "device/hid_port.h"
 #include "sim/simulated_hid_port.h"
 #include "test_files.h"
@@ -13,24 +13,10 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 CliRun run(const QStringList &arguments)
 {
     // Nothing here may get as far as the guard; should it, it is not the program's.
-    static const QString instanceName
-        = QStringLiteral("zegarnik-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    CliRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = runCli(arguments, out, err, false, instanceName);
-    out.flush();
-    err.flush();
-    return result;
+    return runCliCaptured(arguments);
 }
 
 QStringList words(const char *line)

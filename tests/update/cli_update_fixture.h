@@ -3,7 +3,7 @@
 // data folder and a simulator folder (the recorder's drive) of its own; the
 // update server is the test's to set (ZEGARNIK_UPDATE_URL).
 
-#include "cli/cli.h"
+#include "cli_run.h"
 #include "device/hid_port.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
@@ -17,20 +17,11 @@
 #include <QUuid>
 #include <memory>
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 struct CliUpdateFixture {
     QTemporaryDir dataDir;
     QTemporaryDir simulatorDir;
     SimulatedRecorder recorder;
     SimulatedHidPort port { recorder };
-    // Never a program running on the same machine.
-    const QString instanceName
-        = QStringLiteral("zegarnik-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     explicit CliUpdateFixture(const QUrl &server)
     {
@@ -51,15 +42,8 @@ struct CliUpdateFixture {
 
     CliRun run(const QStringList &arguments = {})
     {
-        CliRun run;
-        QTextStream out(&run.out);
-        QTextStream err(&run.err);
-        run.status = runCli(
-            QStringList { QStringLiteral("--dir"), dataDir.path(), QStringLiteral("update") } + arguments,
-            out, err, false, instanceName);
-        out.flush();
-        err.flush();
-        return run;
+        return runCliCaptured(
+            QStringList { QStringLiteral("--dir"), dataDir.path(), QStringLiteral("update") } + arguments);
     }
     // The in-process recorder shows no drive of its own: this one stands for
     // it, with the installer it would carry after its update.
