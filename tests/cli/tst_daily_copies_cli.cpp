@@ -164,57 +164,6 @@ private slots:
             QCOMPARE(current("users.txt"), CurrentUsers);
     }
 
-    void restoreUsageMistakes_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
-        const QString missing = QDir::tempPath() + QStringLiteral("/zegarnik-no-such-dir");
-        auto row = [](const char *name, const QStringList &arguments, int status, const QString &message) {
-            QTest::newRow(name) << (QStringList { QStringLiteral("restore") } + arguments) << status
-                                << message;
-        };
-        const QString badDate = QStringLiteral("zła data: %1 (oczekiwano RRRR-MM-DD, np. 2024-03-15)");
-        row("no date", {}, CliUsageError, QStringLiteral("brak daty kopii (RRRR-MM-DD)"));
-        row("one-digit month", { QStringLiteral("2024-3-11") }, CliUsageError, badDate.arg(u"2024-3-11"));
-        row("no such day", { QStringLiteral("2024-02-30") }, CliUsageError, badDate.arg(u"2024-02-30"));
-        row("a month only", { QStringLiteral("2024-03") }, CliUsageError, badDate.arg(u"2024-03"));
-        row("an option", { QStringLiteral("--force"), QStringLiteral("2024-03-11") }, CliUsageError,
-            QStringLiteral("nieznana opcja: --force"));
-        row("a third argument", { QStringLiteral("2024-03-11"), QStringLiteral("a"), QStringLiteral("b") },
-            CliUsageError, QStringLiteral("nieoczekiwany argument: b"));
-        row("missing folder", { QStringLiteral("2024-03-11"), missing }, CliDataError,
-            QStringLiteral("brak katalogu ") + missing);
-    }
-    void restoreUsageMistakes()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, status);
-        QFETCH(QString, message);
-        const CliRun result = runCliCaptured(arguments);
-        QCOMPARE(result.err, QStringLiteral("zegarnik-cli: ") + message + u'\n');
-        QCOMPARE(result.status, status);
-        QCOMPARE(result.out, QString());
-    }
-
-    void restoreHelp_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("--help") << QStringList { QStringLiteral("--help") };
-        QTest::newRow("--help after the date")
-            << QStringList { QStringLiteral("2024-03-11"), QStringLiteral("--help") };
-        QTest::newRow("--help before a mistake")
-            << QStringList { QStringLiteral("--help"), QStringLiteral("--force") };
-    }
-    void restoreHelp()
-    {
-        QFETCH(QStringList, arguments);
-        const CliRun result = runCliCaptured(QStringList { QStringLiteral("restore") } + arguments);
-        QCOMPARE(result.out,
-            QString::fromUtf8(readTestFile(QStringLiteral(ZEGARNIK_TEST_DATA_DIR "/cli/restore-help.txt"))));
-        QCOMPARE(result.status, int(CliOk));
-        QCOMPARE(result.err, QString());
-    }
 };
 
 ZEGARNIK_TEST(TestDailyCopiesCli);

@@ -195,6 +195,19 @@ private slots:
         row("update: missing data directory",
             QStringList { QStringLiteral("--dir"), missingDir() } + words("update --check"), CliDataError,
             QStringLiteral("brak katalogu ") + missingDir());
+
+        const QString badDate = QStringLiteral("zła data: %1 (oczekiwano RRRR-MM-DD, np. 2024-03-15)");
+        row("restore: no date", words("restore"), CliUsageError,
+            QStringLiteral("brak daty kopii (RRRR-MM-DD)"));
+        row("restore: one-digit month", words("restore 2024-3-11"), CliUsageError, badDate.arg(u"2024-3-11"));
+        row("restore: no such day", words("restore 2024-02-30"), CliUsageError, badDate.arg(u"2024-02-30"));
+        row("restore: a month only", words("restore 2024-03"), CliUsageError, badDate.arg(u"2024-03"));
+        row("restore: an option", words("restore --force 2024-03-11"), CliUsageError,
+            QStringLiteral("nieznana opcja: --force"));
+        row("restore: a third argument", words("restore 2024-03-11 a b"), CliUsageError,
+            QStringLiteral("nieoczekiwany argument: b"));
+        row("restore: missing folder", words("restore 2024-03-11") << missingDir(), CliDataError,
+            QStringLiteral("brak katalogu ") + missingDir());
     }
     void oneLineOnStandardError()
     {
@@ -228,6 +241,11 @@ private slots:
             << words("report --help=yes") << QStringLiteral("report-help.txt");
         QTest::newRow("report --help before a mistake")
             << words("report --month 2024-03 --help --colour") << QStringLiteral("report-help.txt");
+        QTest::newRow("restore --help") << words("restore --help") << QStringLiteral("restore-help.txt");
+        QTest::newRow("restore --help after the date")
+            << words("restore 2024-03-11 --help") << QStringLiteral("restore-help.txt");
+        QTest::newRow("restore --help before a mistake")
+            << words("restore --help --force") << QStringLiteral("restore-help.txt");
     }
     void help()
     {
