@@ -34,8 +34,8 @@ const char ReportHelp[]
       "                      selected - ewidencje wybranych pracowników w kolejności tabeli;\n"
       "                                 pracownicy bez zdarzeń w miesiącu są pomijani\n"
       "                      daily    - raport dzienny wszystkich pracowników\n"
-      "  --format FORMAT     txt       - plik tekstowy, jak przycisk \"Zapis txt\"\n"
-      "                      csv-excel - CSV zaczynający się znakiem BOM i cudzysłowem,\n"
+      "  --format FORMAT     txt       - plik tekstowy ze znakiem BOM, jak przycisk \"Zapis txt\"\n"
+      "                      csv-excel - CSV zaczynający się znakiem BOM,\n"
       "                                  jak przycisk \"Zapis csv (Excel)\"\n"
       "                      csv-plain - CSV bez znacznika, jak przycisk \"Zapis csv (Open Office)\"\n"
       "                      pdf       - wydruk raportu, jak przycisk \"Drukuj\", na stronach A4\n"
@@ -47,7 +47,8 @@ const char ReportHelp[]
       "  --company           txt: dołącza dane firmy i separator; pdf: dane firmy z kreską\n"
       "                      na górze każdej strony; pliki CSV nigdy ich nie zawierają\n"
       "  --output PLIK       zapisuje plik bajt w bajt tak jak okno raportu (UTF-16 LE);\n"
-      "                      bez tej opcji dokument trafia na standardowe wyjście w UTF-8\n"
+      "                      bez tej opcji dokument trafia na standardowe wyjście w UTF-8,\n"
+      "                      bez znaku BOM\n"
       "  --dpi N             pdf: rozdzielczość wydruku w punktach na cal (1..4800), domyślnie 600;\n"
       "                      marginesy i tabele rosną co 300 dpi, poniżej 300 dpi znikają\n"
       "  --each-on-new-page  pdf, raport selected: każda ewidencja na osobnej stronie\n"
@@ -264,7 +265,12 @@ int runReport(const CliContext &context, const QStringList &args)
                 QStringLiteral("nie można zapisać pliku %1: %2").arg(*parsed.output, reason));
         return CliOk;
     }
-    context.out << builder.reportText;
+    // The byte-order mark names the file's UTF-16; in UTF-8 on a pipe it
+    // would only be a stray character before the first line.
+    QStringView document = builder.reportText;
+    if (document.startsWith(QChar::ByteOrderMark))
+        document = document.sliced(1);
+    context.out << document;
     context.out.flush();
     return CliOk;
 }

@@ -98,7 +98,9 @@ int dailyNameTabs(qsizetype nameLength)
 {
     if (nameLength >= 23)
         return 1;
-    if (nameLength >= 16)
+    // "name extraId" of L = 15 is 16 characters and ends on a tab stop, so
+    // like 16 to 22 it needs two tabs to reach the entry column.
+    if (nameLength >= 15)
         return 2;
     if (nameLength >= 7)
         return 3;

@@ -7,15 +7,19 @@
 
 QString reportFileStart(ReportFileFormat format)
 {
-    if (format == ReportFileFormat::SpreadsheetCsv)
-        return QStringLiteral("\uFEFF\"");
-    return {};
+    // The byte-order mark tells every editor and spreadsheet that the file is
+    // UTF-16 little-endian; without it some take the text for a legacy
+    // 8-bit encoding. The plain CSV goes without, as always.
+    if (format == ReportFileFormat::PlainCsv)
+        return {};
+    return QStringLiteral("\uFEFF");
 }
 
 void buildReportFileText(ReportBuilder &builder, ReportFileFormat format, const ReportOptions &options)
 {
     if (format == ReportFileFormat::Text) {
         buildReportText(builder, options);
+        builder.reportText.prepend(reportFileStart(format));
         return;
     }
     builder.reportText = reportFileStart(format);

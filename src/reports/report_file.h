@@ -10,8 +10,8 @@
 class Prompter;
 
 enum class ReportFileFormat {
-    Text = 803, // "Zapis txt"
-    SpreadsheetCsv = 804, // "Zapis csv (Excel)": starts with U+FEFF U+0022
+    Text = 803, // "Zapis txt": starts with U+FEFF
+    SpreadsheetCsv = 804, // "Zapis csv (Excel)": starts with U+FEFF
     PlainCsv = 805, // "Zapis csv (Open Office)"
 };
 

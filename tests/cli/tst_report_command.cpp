@@ -74,9 +74,9 @@ int recordedPages(const ReportRequest &request, const ReportOptions &options, in
     const QSize page = QPageSize(QPageSize::A4).sizePixels(dpi);
     report_test::RecordingPaintDevice device(dpi, page);
     QPainter painter(&device);
-    PrintSurface surface { painter, dpi, page, [&] { device.newPage(); } };
+    PrintSurface surface { painter, dpi, page, [&] { return device.newPage(); } };
     ReportBuilder builder { db, request, {} };
-    return drawReportPrintout(surface, builder, options);
+    return drawReportPrintout(surface, builder, options).laidOut;
 }
 
 QStringList reportArgs(const QString &options)
@@ -122,16 +122,17 @@ private slots:
         QCOMPARE(readTestFile(path), goldenBytes(golden));
     }
 
+    // The files' text without their byte-order mark.
     void standardOutputIsUtf8()
     {
         CliRun result = run(reportArgs(QStringLiteral("--kind daily --format txt")));
         QCOMPARE(result.status, int(CliOk));
-        QCOMPARE(result.out, goldenText(QStringLiteral("daily.txt")).toUtf8());
+        QCOMPARE(result.out, goldenText(QStringLiteral("daily.txt")).sliced(1).toUtf8());
 
         result = run(reportArgs(QStringLiteral("--kind single --employee 00a1b2c3d4 --format csv-excel")));
         QCOMPARE(result.status, int(CliOk));
-        QCOMPARE(result.out, goldenText(QStringLiteral("single-excel.csv")).toUtf8());
-        QVERIFY(result.out.startsWith("\xEF\xBB\xBF\"Ewidencja czasu pracy,03.2024\r\n"));
+        QCOMPARE(result.out, goldenText(QStringLiteral("single-excel.csv")).sliced(1).toUtf8());
+        QVERIFY(result.out.startsWith("Ewidencja czasu pracy,03.2024\r\n"));
     }
 
     void selectTicksTheListedEmployees()
@@ -139,7 +140,7 @@ private slots:
         // Each timesheet of the golden selected report ends with the separator.
         const QString separator
             = QStringLiteral("\r\n") + QString(63, u'-') + QStringLiteral("\r\n\r\n\r\n\r\n");
-        const QStringList sheets = goldenText(QStringLiteral("selected.txt")).split(separator);
+        const QStringList sheets = goldenText(QStringLiteral("selected.txt")).sliced(1).split(separator);
         QCOMPARE(sheets.size(), 5); // four timesheets and the empty rest
         // Table order whatever the order of the list; Zając has only deleted events.
         const CliRun result = run(reportArgs(

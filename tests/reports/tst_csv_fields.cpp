@@ -100,9 +100,9 @@ private slots:
                              "01.03.2024,Pt.,7:58,16:02,8:04\r\n"
                              "02.03.2024,Sob,,,,Urlop planowy\r\n\r\n");
         QCOMPARE(csvDocument(db, request(), ReportFileFormat::PlainCsv), timesheet);
-        // The spreadsheet flavour's own start stays one quotation mark.
+        // The spreadsheet flavour is the same table after its byte-order mark.
         QCOMPARE(csvDocument(db, request(), ReportFileFormat::SpreadsheetCsv),
-            QStringLiteral("\uFEFF\"") + timesheet);
+            QStringLiteral("\uFEFF") + timesheet);
 
         ReportRequest selected = request();
         selected.selectedMode = true;
@@ -137,7 +137,7 @@ private slots:
         ReportBuilder single { db, request(), {} };
         buildReportFileText(single, ReportFileFormat::Text, {});
         QCOMPARE(single.reportText,
-            QStringLiteral("Ewidencja czasu pracy - 03.2024\r\n") + name
+            QStringLiteral("\uFEFFEwidencja czasu pracy - 03.2024\r\n") + name
                 + QStringLiteral("\r\nData\t\tDz. tyg.\tGodz. wejścia\tGodz. wyjścia\tCzas pracy\r\n"
                                  "01.03.2024\tPt.\t\t7:58\t\t16:02\t\t8:04\r\n"
                                  "02.03.2024\tSob\t\tUrlop planowy\r\n"
@@ -149,7 +149,7 @@ private slots:
         buildReportFileText(dailyText, ReportFileFormat::Text, {});
         const QString gap(dailyNameTabs(fullName.size() + extraId.size()), u'\t');
         QCOMPARE(dailyText.reportText,
-            QStringLiteral("\r\n01.03.2024\tPt.\t\tGodz. wejścia\tGodz. wyjścia\tCzas pracy\r\n") + name + gap
+            QStringLiteral("\uFEFF\r\n01.03.2024\tPt.\t\tGodz. wejścia\tGodz. wyjścia\tCzas pracy\r\n") + name + gap
                 + QStringLiteral("7:58\t\t16:02\t\t8:04\r\n\r\n02.03.2024\tSob.\r\n") + name
                 + QStringLiteral("\t\t\t\tUrlop planowy\r\n"));
     }

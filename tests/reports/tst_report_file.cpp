@@ -18,9 +18,8 @@ private slots:
     {
         QCOMPARE(reportFileBytes(QStringLiteral("Aż\r\n")), QByteArray("A\0\x7C\x01\r\0\n\0", 8));
         QCOMPARE(reportFileBytes(QString()), QByteArray());
-        QCOMPARE(reportFileBytes(reportFileStart(ReportFileFormat::SpreadsheetCsv)),
-            QByteArray("\xFF\xFE\"\0", 4));
-        QVERIFY(reportFileStart(ReportFileFormat::Text).isEmpty());
+        QCOMPARE(reportFileBytes(reportFileStart(ReportFileFormat::SpreadsheetCsv)), QByteArray("\xFF\xFE", 2));
+        QCOMPARE(reportFileBytes(reportFileStart(ReportFileFormat::Text)), QByteArray("\xFF\xFE", 2));
         QVERIFY(reportFileStart(ReportFileFormat::PlainCsv).isEmpty());
     }
 

@@ -73,13 +73,24 @@ private slots:
         QCOMPARE(readAll(path), readAll(goldenPath(golden)));
     }
 
-    void spreadsheetFlavourStartsWithMarkAndQuote()
+    // The spreadsheet flavour is the plain one after the byte-order mark, and
+    // the text file is the preview after it.
+    void filesStartWithTheMark()
     {
         const QByteArray excel = readAll(goldenPath(QStringLiteral("single-excel.csv")));
         const QByteArray plain = readAll(goldenPath(QStringLiteral("single-plain.csv")));
-        QCOMPARE(excel.left(4), QByteArray("\xFF\xFE\x22\x00", 4));
-        QCOMPARE(excel.mid(4), plain);
+        QCOMPARE(excel.left(2), QByteArray("\xFF\xFE", 2));
+        QCOMPARE(excel.mid(2), plain);
         QVERIFY(plain.startsWith(reportFileBytes(QStringLiteral("Ewidencja czasu pracy,"))));
+
+        Database db;
+        loadDataFiles(db, fixtureDir(), nullptr);
+        ReportRequest request = report_test::request();
+        request.dailyMode = true;
+        ReportBuilder builder { db, request, {} };
+        buildReportText(builder, {});
+        QCOMPARE(readAll(goldenPath(QStringLiteral("daily.txt"))),
+            QByteArray("\xFF\xFE", 2) + reportFileBytes(builder.reportText));
     }
 
 private:

@@ -126,12 +126,40 @@ private slots:
         QTest::newRow("L=6, no extra id") << QStringLiteral("Nowaka") << QString() << 4;
         QTest::newRow("L=7") << QStringLiteral("Nowak") << QStringLiteral("12") << 3;
         QTest::newRow("L=13") << QStringLiteral("Kowalczyk") << QStringLiteral("A-17") << 3;
-        QTest::newRow("L=15") << QStringLiteral("Kowalski Jan") << QStringLiteral("K-1") << 3;
+        QTest::newRow("L=14") << QStringLiteral("Kowalski Jan") << QStringLiteral("K1") << 3;
+        // "Kowalski Jan K-1" is 16 characters: a third tab would pass the entry column.
+        QTest::newRow("L=15") << QStringLiteral("Kowalski Jan") << QStringLiteral("K-1") << 2;
         QTest::newRow("L=16") << QStringLiteral("Kowalski Jan") << QStringLiteral("K-17") << 2;
         QTest::newRow("L=22") << QStringLiteral("Żółkiewska Bożena") << QStringLiteral("Z-123") << 2;
         QTest::newRow("L=23") << QStringLiteral("Żółkiewska Bożena") << QStringLiteral("Z-1234") << 1;
         QTest::newRow("L=40") << QString(40, u'x') << QString() << 1;
     }
+    // With tab stops every eight characters, as an editor shows the text file,
+    // the entry time of every name up to 23 characters is at character 32,
+    // under "Godz. wejścia".
+    void dailyEntryTimesLineUpInATextEditor()
+    {
+        for (int length = 1; length <= 23; ++length) {
+            const QString extraId = QStringLiteral("K");
+            const QString fullName(length - 1, u'x');
+            Database db;
+            addUser(db, CardA, fullName, extraId);
+            addEvent(db, CardEvent, CardA, 1, 7, 58);
+            addEvent(db, CardEvent, CardA, 1, 16, 2);
+            ReportBuilder builder { db, request(), {} };
+            dailyBodyText(builder, 0);
+            const QStringList lines = builder.reportText.split(QStringLiteral("\r\n"));
+            const auto columnOf = [](const QString &line, const QString &text) {
+                int column = 0;
+                for (qsizetype i = 0; i < line.indexOf(text); ++i)
+                    column = line[i] == u'\t' ? (column / 8 + 1) * 8 : column + 1;
+                return column;
+            };
+            QCOMPARE(columnOf(lines[1], QStringLiteral("Godz. wejścia")), 32);
+            QVERIFY2(columnOf(lines[2], QStringLiteral("7:58")) == 32, qPrintable(QString::number(length)));
+        }
+    }
+
     void dailyTabsByNameLength()
     {
         QFETCH(QString, fullName);
