@@ -82,11 +82,12 @@ find_program(ZEGARNIK_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZEGARNIK_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # Loaded at run time, so no library names them: the platform plugins
-    # beyond those of libqt6gui6, and the authorities for the HTTPS update.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ca-certificates")
+    # beyond those of libqt6gui6, the authorities for the HTTPS update and
+    # Qt's Polish translation of its own dialogs.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ca-certificates, qt6-translations-l10n")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6network6, libhidapi-hidraw0, qt6-qpa-plugins, ca-certificates")
+        "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6network6, libhidapi-hidraw0, libcups2, qt6-qpa-plugins, ca-certificates, qt6-translations-l10n")
 endif()
 # xdg-open shows the user guide and the recorder's installer; the fonts are
 # those the reports were laid out with.

@@ -11,5 +11,8 @@ PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev li
 PACKAGES="$PACKAGES dpkg-dev desktop-file-utils lintian appstream groff-base"
 # The update's tests against a real web server (started by the test itself).
 PACKAGES="$PACKAGES nginx"
+# Qt's own dialogs (print, save file) and messages in Polish; libcups to tell
+# whether the print system took a job.
+PACKAGES="$PACKAGES qt6-translations-l10n libcups2-dev"
 
 exec sh "$(dirname "$0")/install-packages.sh" scripts/install-deps.sh $PACKAGES

@@ -12,6 +12,7 @@
 #include "app/data_directory.h"
 #include "app/program_help.h"
 #include "ui/message_box_prompter.h"
+#include "platform/qt_translation.h"
 #include "update/network_downloader.h"
 #include "update/update_files.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     catchTerminationSignals();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zegarnik"));
+    installQtPolishTranslation();
     // The window's end runs the shutdown sequence, which quits.
     QApplication::setQuitOnLastWindowClosed(false);
 

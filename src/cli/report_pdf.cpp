@@ -21,7 +21,9 @@ QString writeReportPdf(const QString &path, int dpi, ReportBuilder &builder, con
         printer.setResolution(dpi);
         printer.setPageLayout(QPageLayout(
             QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-        if (!printReportOn(printer, builder, options) || printer.printerState() == QPrinter::Error)
+        printer.setDocName(printJobName(builder));
+        const DevicePrintout printout = printReportOn(printer, builder, options);
+        if (!printout.finished || printout.pages.pageFailed || printer.printerState() == QPrinter::Error)
             return QStringLiteral("nie można utworzyć dokumentu PDF");
     }
 

@@ -3,12 +3,15 @@
 #include "reports/daily_report.h"
 #include "reports/monthly_report.h"
 #include "reports/work_time.h"
+#include "store/employees.h"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
+#include <QPdfWriter>
 #include <QTextOption>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,37 +21,80 @@ constexpr int PageNumberFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontCl
 // left runs on past the bottom of the text area rather than losing its rows.
 constexpr qreal Unclipped = 1e7;
 
-// Qt scales a tab stop distance by the font's resolution over the screen's;
-// a one-tab probe tells by how much, so that stops land where asked.
-qreal tabDistanceScale(const QFont &font)
-{
-    constexpr qreal Probe = 1000;
-    QTextOption option;
-    option.setTabStopDistance(Probe);
-    QTextLayout layout(QStringLiteral("\t"), font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const qreal scaled = line.isValid() ? line.cursorToX(1) : 0;
-    return scaled > 0 ? scaled / Probe : 1;
-}
-
-// Tab stops every eight average characters, where the report texts' tabs
-// were meant to land; Qt's default stop is a fixed distance that at printer
-// resolutions throws the columns off the page.
-QTextOption pieceOption(const QPainter &painter)
-{
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(
-        8 * painter.fontMetrics().averageCharWidth() / tabDistanceScale(painter.font()));
-    return option;
-}
+// The report texts line their columns up with tabs every eight characters of
+// a fixed-width font: a timesheet's columns start at characters 0, 16, 32,
+// 48 and 64, a day's at 0, 32, 48 and 64.
+constexpr int TextTabWidth = 8;
 
 // Lines a timesheet or day needs besides its rows: the estimate asks for this
 // much room under the current position before drawing one on the same page.
 constexpr int64_t EstimateExtraLines = 5;
+
+// The ruled columns of a table: where each starts and ends on the page, and
+// at which character of the text report it starts.
+struct TableColumns {
+    QList<int> left;
+    QList<int> right;
+    QList<int> textStart;
+
+    qsizetype columnOfText(int textColumn) const
+    {
+        qsizetype column = 0;
+        while (column + 1 < textStart.size() && textStart[column + 1] <= textColumn)
+            ++column;
+        return column;
+    }
+};
+
+// The columns between the rules. Below 300 dpi the rules collapse onto the
+// page's edge; the fields then start on a grid of the font's characters, as
+// in the text report, and run on as far as the text area.
+template<size_t Rules>
+TableColumns tableColumns(
+    const PrintGeometry &g, const std::array<int, Rules> &rules, const QList<int> &textStart, int charWidth)
+{
+    TableColumns columns;
+    columns.textStart = textStart;
+    if (g.tableRight > g.margin) {
+        columns.left = QList<int> { g.margin } + QList<int>(rules.begin(), rules.end());
+        columns.right = QList<int>(rules.begin(), rules.end()) + QList<int> { g.tableRight };
+        return columns;
+    }
+    for (int start : textStart) {
+        columns.left.append(g.margin + start * charWidth);
+        columns.right.append(std::max(g.textRight, columns.left.last()));
+    }
+    return columns;
+}
+
+// One field of a line, placed in its column.
+struct PlacedField {
+    QStringView text;
+    qsizetype column = 0;
+    int textColumn = 0; // where the text report puts it
+};
+
+// The fields of a tab-separated line in the columns the text report puts
+// them in. A field is counted as ending inside its column, so that a name
+// too long for it pushes nothing after it into the next one.
+QList<PlacedField> placeFields(QStringView line, const TableColumns &columns)
+{
+    QList<PlacedField> fields;
+    int at = 0;
+    bool first = true;
+    for (QStringView field : line.tokenize(u'\t')) {
+        if (!first)
+            at = (at / TextTabWidth + 1) * TextTabWidth;
+        first = false;
+        if (field.isEmpty())
+            continue;
+        const qsizetype column = columns.columnOfText(at);
+        fields.append({ field, column, at });
+        const int end = at + int(field.size());
+        at = column + 1 < columns.textStart.size() ? std::min(end, columns.textStart[column + 1] - 1) : end;
+    }
+    return fields;
+}
 
 class Printout {
 public:
@@ -58,13 +104,20 @@ public:
         , m_builder(builder)
         , m_options(options)
         , m_geometry(printGeometry(surface.dpi, surface.page))
-        , m_pieceOption(pieceOption(surface.painter))
-    { }
+    {
+        const QFontMetrics metrics = m_painter.fontMetrics();
+        m_ascent = metrics.ascent();
+        const int charWidth = metrics.averageCharWidth();
+        // Text keeps half a character clear of the rule on either side.
+        m_cellPadding = charWidth / 2;
+        m_timesheetColumns = tableColumns(m_geometry, m_geometry.timesheetRules, { 0, 16, 32, 48, 64 }, charWidth);
+        m_dailyColumns = tableColumns(m_geometry, m_geometry.dailyRules, { 0, 32, 48, 64 }, charWidth);
+    }
 
-    int run()
+    PrintoutPages run()
     {
         m_painter.setBrush(Qt::NoBrush);
-        startPage();
+        beginPage();
         switch (reportKind(m_builder.request)) {
         case ReportKind::Single: {
             m_builder.reportText.clear();
@@ -84,7 +137,8 @@ public:
         // no timesheet was drawn and the first page stands alone.
         if (!m_eachOnNewPage || m_page == 1)
             drawPageNumber();
-        return m_page - 1;
+        m_pages.laidOut = m_page - 1;
+        return m_pages;
     }
 
 private:
@@ -104,10 +158,8 @@ private:
             const QString body = m_builder.reportText;
             if (!m_eachOnNewPage && !fits(rows))
                 breakPage();
-            if (m_eachOnNewPage && m_page >= 2) {
-                m_surface.newPage();
-                startPage();
-            }
+            if (m_eachOnNewPage && m_page >= 2)
+                beginPage();
             drawTimesheet(body, rows);
             if (m_eachOnNewPage)
                 drawPageNumber();
@@ -144,7 +196,19 @@ private:
     void breakPage()
     {
         drawPageNumber();
-        m_surface.newPage();
+        beginPage();
+    }
+
+    // Page m_page begins: on the device when it is in the range, the first
+    // one drawn on the page the device starts with.
+    void beginPage()
+    {
+        m_drawing = m_surface.pages.isEmpty() || m_surface.pages.contains(m_page);
+        if (m_drawing) {
+            if (m_pages.drawn > 0 && !m_surface.newPage())
+                m_pages.pageFailed = true;
+            ++m_pages.drawn;
+        }
         startPage();
     }
 
@@ -155,10 +219,11 @@ private:
             return;
         m_builder.reportText.clear();
         companyBlockText(m_builder);
-        const int h = drawPiece(m_builder.reportText);
+        const int h = measure(m_builder.reportText);
+        drawLines(m_builder.reportText, lineCount(m_builder.reportText) > 0 ? h / lineCount(m_builder.reportText) : 0);
         const int margin = m_geometry.margin;
-        m_painter.drawLine(margin, margin, margin, margin + h);
-        m_painter.drawLine(margin, margin + h, m_geometry.bracketRight, margin + h);
+        drawLine(margin, margin, margin, margin + h);
+        drawLine(margin, margin + h, m_geometry.bracketRight, margin + h);
         m_y = margin + h;
     }
 
@@ -166,18 +231,76 @@ private:
     {
         const PrintGeometry &g = m_geometry;
         const QRect band(g.margin, g.bandTop, g.textRight - g.margin, g.bandBottom - g.bandTop);
-        m_painter.drawText(band, PageNumberFlags, QString::number(m_page) + u'.');
+        if (m_drawing)
+            m_painter.drawText(band, PageNumberFlags, QString::number(m_page) + u'.');
         ++m_page;
     }
 
-    // Draws text at the left of the text area from y, tabs expanded;
-    // returns its height in whole pixels.
-    int drawPiece(const QString &text)
+    void drawLine(int x1, int y1, int x2, int y2)
     {
+        if (m_drawing)
+            m_painter.drawLine(x1, y1, x2, y2);
+    }
+
+    static int lineCount(const QString &text) { return int(text.count(u"\r\n")) + 1; }
+
+    // The height of text drawn from y at the left of the text area, in
+    // whole pixels: the height every piece moves y down by.
+    int measure(const QString &text) const
+    {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::NoWrap);
         const QRectF area(m_geometry.margin, m_y, Unclipped, Unclipped);
-        const QRect drawn = m_painter.boundingRect(area, text, m_pieceOption).toAlignedRect();
-        m_painter.drawText(area, text, m_pieceOption);
-        return drawn.height();
+        return m_painter.boundingRect(area, text, option).toAlignedRect().height();
+    }
+
+    // Draws the lines of text from y, one every pitch pixels. A line with
+    // tabs has its fields in the columns of the table, if any; other lines
+    // stand at the left of the text area, as far in as the fields, clear of
+    // the company block's bracket.
+    void drawLines(const QString &text, int pitch, const TableColumns *columns = nullptr)
+    {
+        if (!m_drawing)
+            return;
+        int lineTop = m_y;
+        for (QStringView line : QStringView(text).tokenize(u"\r\n")) {
+            const int baseline = lineTop + m_ascent;
+            if (columns && line.contains(u'\t'))
+                drawFields(line, *columns, baseline);
+            else if (!line.isEmpty())
+                m_painter.drawText(QPoint(m_geometry.margin + m_cellPadding, baseline), line.toString());
+            lineTop += pitch;
+        }
+    }
+
+    // Each field inside its column, cut short with "…" where it would reach
+    // the next rule. A field after another in the same column (a day's
+    // weekday after its date) keeps its place in the text report's
+    // proportion, but never overlaps the one before.
+    void drawFields(QStringView line, const TableColumns &columns, int baseline)
+    {
+        const QFontMetrics metrics = m_painter.fontMetrics();
+        int previousEnd = 0;
+        qsizetype previousColumn = -1;
+        for (const PlacedField &field : placeFields(line, columns)) {
+            const int left = columns.left[field.column] + m_cellPadding;
+            const int right = columns.right[field.column] - m_cellPadding;
+            int x = left;
+            if (field.column == previousColumn) {
+                const int textStart = columns.textStart[field.column];
+                const int textWidth = field.column + 1 < columns.textStart.size()
+                    ? columns.textStart[field.column + 1] - textStart
+                    : 2 * TextTabWidth;
+                x += (right - left) * (field.textColumn - textStart) / textWidth;
+            }
+            if (previousColumn >= 0)
+                x = std::max(x, previousEnd + metrics.horizontalAdvance(u' '));
+            const QString shown = metrics.elidedText(field.text.toString(), Qt::ElideRight, std::max(0, right - x));
+            if (!shown.isEmpty())
+                m_painter.drawText(QPoint(x, baseline), shown);
+            previousEnd = x + metrics.horizontalAdvance(shown);
+            previousColumn = field.column;
+        }
     }
 
     // The employee's timesheet: its header, then its body of `rows` rows.
@@ -187,23 +310,27 @@ private:
         monthlyHeaderText(m_builder);
         // The column line ends at the top of the table.
         m_builder.reportText.chop(2);
-        m_y += drawPiece(m_builder.reportText);
+        const QString header = m_builder.reportText;
+        const int headerHeight = measure(header);
+        drawLines(header, headerHeight / lineCount(header), &m_timesheetColumns);
+        m_y += headerHeight;
 
         m_builder.reportText = body;
-        const int h = drawPiece(body);
+        const int h = measure(body);
         // The rows and the SUMA line.
         m_lineHeight = h / int(rows + 1);
+        drawLines(body, m_lineHeight, &m_timesheetColumns);
         const PrintGeometry &g = m_geometry;
         for (uint32_t k = 0; k <= rows; ++k) {
             const int ruleY = m_y + int(k) * m_lineHeight;
-            m_painter.drawLine(g.margin, ruleY, g.tableRight, ruleY);
+            drawLine(g.margin, ruleY, g.tableRight, ruleY);
         }
         // From the top of the column line to the top of the SUMA line, which
         // stands under the frame.
         const int top = m_y - m_lineHeight;
         drawFrame(top, top + h);
         for (int x : g.timesheetRules)
-            m_painter.drawLine(x, top, x, top + h);
+            drawLine(x, top, x, top + h);
         m_y += h;
     }
 
@@ -212,19 +339,20 @@ private:
     void drawDay(const QString &day, uint32_t lines)
     {
         m_builder.reportText = day;
-        const int h = drawPiece(day);
+        const int h = measure(day);
         m_lineHeight = h / int(lines + 2);
+        drawLines(day, m_lineHeight, &m_dailyColumns);
         const PrintGeometry &g = m_geometry;
         for (uint32_t k = 3; k <= lines; ++k) {
             const int ruleY = m_y + int(k) * m_lineHeight;
-            m_painter.drawLine(g.margin, ruleY, g.tableRight, ruleY);
+            drawLine(g.margin, ruleY, g.tableRight, ruleY);
         }
         // Around the employee rows; the day header stands above the frame.
         const int top = m_y + 2 * m_lineHeight;
         const int bottom = m_y - m_lineHeight + h;
         drawFrame(top, bottom);
         for (int x : g.dailyRules)
-            m_painter.drawLine(x, top, x, bottom);
+            drawLine(x, top, x, bottom);
         m_y += h;
     }
 
@@ -232,10 +360,10 @@ private:
     {
         const int left = m_geometry.margin;
         const int right = m_geometry.tableRight;
-        m_painter.drawLine(left, top, right, top);
-        m_painter.drawLine(right, top, right, bottom);
-        m_painter.drawLine(right, bottom, left, bottom);
-        m_painter.drawLine(left, bottom, left, top);
+        drawLine(left, top, right, top);
+        drawLine(right, top, right, bottom);
+        drawLine(right, bottom, left, bottom);
+        drawLine(left, bottom, left, top);
     }
 
     PrintSurface &m_surface;
@@ -243,11 +371,16 @@ private:
     ReportBuilder &m_builder;
     const ReportOptions &m_options;
     const PrintGeometry m_geometry;
-    const QTextOption m_pieceOption;
+    TableColumns m_timesheetColumns;
+    TableColumns m_dailyColumns;
+    int m_ascent = 0;
+    int m_cellPadding = 0;
     bool m_eachOnNewPage = false;
+    bool m_drawing = true;
     int m_y = 0;
     int m_lineHeight = 0;
     int m_page = 1;
+    PrintoutPages m_pages;
 };
 
 } // namespace
@@ -268,19 +401,64 @@ PrintGeometry printGeometry(int dpi, QSize page)
     return g;
 }
 
-int drawReportPrintout(PrintSurface &surface, ReportBuilder &builder, const ReportOptions &options)
+PrintoutPages drawReportPrintout(PrintSurface &surface, ReportBuilder &builder, const ReportOptions &options)
 {
     return Printout(surface, builder, options).run();
 }
 
-bool printReportOn(QPagedPaintDevice &device, ReportBuilder &builder, const ReportOptions &options)
+DevicePrintout printReportOn(QPagedPaintDevice &device, ReportBuilder &builder, const ReportOptions &options)
 {
+    DevicePrintout result;
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return result;
+    result.started = true;
     const int dpi = device.logicalDpiY();
     PrintSurface surface { painter, dpi, device.pageLayout().paintRectPixels(dpi).size(),
-        [&device] { device.newPage(); } };
-    drawReportPrintout(surface, builder, options);
-    return painter.end();
+        [&device] { return device.newPage(); }, device.pageRanges() };
+    result.pages = drawReportPrintout(surface, builder, options);
+    result.finished = painter.end();
+    return result;
+}
+
+int countPrintoutPages(const QPageLayout &layout, int dpi, ReportBuilder &builder, const ReportOptions &options)
+{
+    // A PDF that is never kept: its pages measure like the printer's.
+    QBuffer discarded;
+    discarded.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&discarded);
+    writer.setResolution(dpi);
+    writer.setPageLayout(layout);
+    QPageRanges none;
+    none.addPage(std::numeric_limits<int>::max());
+    writer.setPageRanges(none);
+    return printReportOn(writer, builder, options).pages.laidOut;
+}
+
+QString printJobName(const ReportBuilder &builder)
+{
+    const ReportRequest &request = builder.request;
+    QString title;
+    switch (reportKind(request)) {
+    case ReportKind::Single: {
+        title = QStringLiteral("Ewidencja czasu pracy");
+        UserRecord user;
+        const QString name = getUser(builder.db, request.employeeIndex, user)
+            ? QString()
+            : QStringLiteral("%1 %2").arg(user.fullName, user.extraId).trimmed();
+        if (!name.isEmpty())
+            title += QStringLiteral(" – ") + name;
+        break;
+    }
+    case ReportKind::Selected:
+        title = QStringLiteral("Raport wybranych pracowników");
+        break;
+    case ReportKind::Daily:
+        title = QStringLiteral("Raport dzienny");
+        break;
+    }
+    return QStringLiteral("Zegarnik – %1 %2.%3")
+        .arg(title)
+        .arg(request.month, 2, 10, QLatin1Char('0'))
+        .arg(request.year);
 }

@@ -6,10 +6,12 @@
 
 #include "reports/report_document.h"
 
+#include <QPageRanges>
 #include <QSize>
 #include <array>
 #include <functional>
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -17,7 +19,18 @@ struct PrintSurface {
     QPainter &painter; // already begun on the first page
     int dpi = 0; // vertical resolution of the device
     QSize page; // printable width and height in device pixels
-    std::function<void()> newPage; // ends the current page and starts the next
+    // Ends the current page and starts the next; false when the device
+    // could not start it.
+    std::function<bool()> newPage;
+    // The pages to draw; the others are laid out all the same, so that the
+    // drawn ones are those of the whole report. Empty: every page.
+    QPageRanges pages {};
+};
+
+struct PrintoutPages {
+    int laidOut = 0; // pages of the whole report
+    int drawn = 0; // of those, the pages in the surface's range
+    bool pageFailed = false; // the device could not start a page
 };
 
 // Positions of the printout at one resolution, in device pixels.
@@ -36,13 +49,26 @@ struct PrintGeometry {
 
 PrintGeometry printGeometry(int dpi, QSize page);
 
-// Draws every page of the request's report on the surface and returns the
-// number of pages. builder.request.eachOnNewPage puts each timesheet of a
+// Lays out every page of the request's report and draws those in the
+// surface's range. builder.request.eachOnNewPage puts each timesheet of a
 // selected-employees report on a page of its own; options.includeCompany
 // heads every page with the company block. Leaves reportText holding the
 // last piece drawn.
-int drawReportPrintout(PrintSurface &surface, ReportBuilder &builder, const ReportOptions &options);
+PrintoutPages drawReportPrintout(PrintSurface &surface, ReportBuilder &builder, const ReportOptions &options);
 
-// The printout on a printer or a PDF writer, at its resolution and on its
-// printable area. False when the device could not be painted on.
-bool printReportOn(QPagedPaintDevice &device, ReportBuilder &builder, const ReportOptions &options);
+struct DevicePrintout {
+    bool started = false; // the device could be painted on
+    bool finished = false; // ... and took the end of the document
+    PrintoutPages pages;
+};
+
+// The printout on a printer or a PDF writer, at its resolution, on its
+// printable area and in its page range.
+DevicePrintout printReportOn(QPagedPaintDevice &device, ReportBuilder &builder, const ReportOptions &options);
+
+// The pages the printout takes on such a device, nothing drawn.
+int countPrintoutPages(const QPageLayout &layout, int dpi, ReportBuilder &builder, const ReportOptions &options);
+
+// The printout's name, in a print queue and as a PDF's title: "Zegarnik – "
+// and the report's title and month.
+QString printJobName(const ReportBuilder &builder);

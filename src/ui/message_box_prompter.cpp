@@ -29,9 +29,8 @@ std::unique_ptr<QMessageBox> createMessageBox(const Prompt &prompt)
         break;
     }
     if (prompt.buttons == PromptButtons::YesNo) {
+        // Qt's Polish translation names them "Tak" and "Nie".
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
-        box->button(QMessageBox::No)->setText(QStringLiteral("Nie"));
         // Enter answers Yes, Esc answers No.
         box->setDefaultButton(QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);

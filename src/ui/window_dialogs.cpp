@@ -60,6 +60,10 @@ void WindowDialogs::showReport(const ReportRequest &request)
 {
     // The ticks are read when a document is built, so each one takes them as they are then.
     const auto isTicked = [window = m_window](uint32_t row) { return isRowChecked(window->reportList, int(row)); };
-    runReportDialog(m_window, { m_db, m_prompter, *m_files, &printReport, isTicked }, request);
+    const auto print = [](QWidget *parent, ReportBuilder &builder, const ReportOptions &options) {
+        return printReport(runSystemPrintDialog, parent, builder, options);
+    };
+    const auto tellWindow = [window = m_window](const QString &text) { window->appendMessage(text); };
+    runReportDialog(m_window, { m_db, m_prompter, *m_files, print, isTicked, tellWindow }, request);
 }
 

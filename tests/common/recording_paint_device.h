@@ -64,7 +64,11 @@ public:
     QPaintEngine *paintEngine() const override { return &m_engine; }
 
     // What the printout's newPage callback does.
-    void newPage() { m_engine.pages.emplace_back(); }
+    bool newPage()
+    {
+        m_engine.pages.emplace_back();
+        return true;
+    }
     const std::vector<RecordedPage> &pages() const { return m_engine.pages; }
 
 protected:

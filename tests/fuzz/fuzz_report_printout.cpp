@@ -90,13 +90,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QSize page = QPageSize(QPageSize::A4).sizePixels(dpi);
     RecordingPaintDevice device(dpi, page);
-    int pages = 0;
+    // Every other input prints page 2 only: it is laid out as in the whole
+    // report and is the one page on the device, when the report has one.
+    const bool secondPageOnly = choices & 64;
+    PrintoutPages pages;
     {
         QPainter painter(&device);
-        PrintSurface surface { painter, dpi, page, [&] { device.newPage(); } };
+        PrintSurface surface { painter, dpi, page, [&] { return device.newPage(); } };
+        if (secondPageOnly)
+            surface.pages.addPage(2);
         ReportBuilder builder { db, request, {} };
         pages = drawReportPrintout(surface, builder, options);
     }
-    FUZZ_CHECK(pages >= 1 && size_t(pages) == device.pages().size());
+    FUZZ_CHECK(pages.laidOut >= 1 && !pages.pageFailed);
+    if (secondPageOnly)
+        FUZZ_CHECK(pages.drawn == (pages.laidOut >= 2 ? 1 : 0) && device.pages().size() == 1);
+    else
+        FUZZ_CHECK(pages.drawn == pages.laidOut && size_t(pages.laidOut) == device.pages().size());
     return 0;
 }

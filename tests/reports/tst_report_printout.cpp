@@ -80,33 +80,30 @@ int blockHeight(int dpi, int lines)
         .height();
 }
 
-// Tab stops of the printout: every eight average characters of its font.
-int tabStop(int dpi)
-{
-    RecordingPaintDevice device(dpi, a4(dpi));
-    QPainter painter(&device);
-    return 8 * painter.fontMetrics().averageCharWidth();
-}
-
 struct Printed {
     std::vector<RecordedPage> pages;
     int result = 0;
+    int drawn = 0;
     int newPageCalls = 0;
 };
 
-Printed print(
-    const Database &db, const ReportRequest &request, const ReportOptions &options, int dpi, QSize page)
+Printed print(const Database &db, const ReportRequest &request, const ReportOptions &options, int dpi,
+    QSize page, const QPageRanges &range = {})
 {
     RecordingPaintDevice device(dpi, page);
     Printed printed;
     {
         QPainter painter(&device);
-        PrintSurface surface { painter, dpi, page, [&] {
-                                  ++printed.newPageCalls;
-                                  device.newPage();
-                              } };
+        PrintSurface surface { painter, dpi, page,
+            [&] {
+                ++printed.newPageCalls;
+                return device.newPage();
+            },
+            range };
         ReportBuilder builder { db, request, {} };
-        printed.result = drawReportPrintout(surface, builder, options);
+        const PrintoutPages pages = drawReportPrintout(surface, builder, options);
+        printed.result = pages.laidOut;
+        printed.drawn = pages.drawn;
     }
     printed.pages = device.pages();
     return printed;
@@ -252,6 +249,21 @@ void verifyPageNumber(const RecordedPage &page, int number, int dpi, QSize size,
     QVERIFY(run->baseline.y() <= bandTop + blockHeight(dpi, 1));
 }
 
+// The run of text is drawn between the two rules, clear of both.
+void verifyInColumn(const RecordedPage &page, const QString &text, int left, int right)
+{
+    const auto run = std::find_if(page.texts.begin(), page.texts.end(),
+        [&](const RecordedText &t) { return t.text.trimmed() == text; });
+    QVERIFY2(run != page.texts.end(), qPrintable(text));
+    QVERIFY2(run->baseline.x() > left && run->baseline.x() + run->width < right,
+        qPrintable(QStringLiteral("%1 at %2..%3, column %4..%5")
+                       .arg(text)
+                       .arg(run->baseline.x())
+                       .arg(run->baseline.x() + run->width)
+                       .arg(left)
+                       .arg(right)));
+}
+
 } // namespace
 
 class TestReportPrintout : public QObject {
@@ -301,21 +313,18 @@ private slots:
         QVERIFY(baselineOf(page, companyLines[0]) <= at.margin + blockHeight(dpi, 1));
         verifyPageNumber(page, 1, dpi, a4(dpi), at);
 
-        // Every run of text starts at the left of the text area or at a tab
-        // stop (which Qt keeps in 64ths of a pixel), and the times stand in the columns after the first rule.
-        const int tab = tabStop(dpi);
-        QVERIFY(tab > 0);
-        for (const RecordedText &run : page.texts) {
-            if (run.text == QStringLiteral("1."))
-                continue;
-            const qreal offset = run.baseline.x() - at.margin;
-            QVERIFY2(qAbs(offset - tab * qRound(offset / tab)) < 1,
-                qPrintable(QStringLiteral("%1 %2 %3").arg(run.text).arg(offset).arg(tab)));
-        }
+        // Every field of the column line and of the rows starts inside its
+        // ruled column and ends before the next rule, whatever the font.
         if (at.margin > 0) {
-            for (const RecordedText &run : page.texts) {
-                if (run.text == QStringLiteral("7:58"))
-                    QVERIFY(run.baseline.x() > at.timesheetRules[0]);
+            const QList<int> edges = QList<int> { at.margin } + at.timesheetRules + QList<int> { at.tableRight };
+            const QList<QStringList> columns = { { QStringLiteral("Data"), QStringLiteral("01.03.2024") },
+                { QStringLiteral("Dz. tyg."), QStringLiteral("Pt.") },
+                { QStringLiteral("Godz. wejścia"), QStringLiteral("7:58"), QStringLiteral("Urlop planowy") },
+                { QStringLiteral("Godz. wyjścia"), QStringLiteral("16:02"), QStringLiteral("SUMA:") },
+                { QStringLiteral("Czas pracy"), QStringLiteral("8:04"), QStringLiteral("16:04") } };
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                for (const QString &text : columns[c])
+                    verifyInColumn(page, text, edges[c], edges[c + 1]);
             }
         }
     }
@@ -579,6 +588,125 @@ private slots:
         QCOMPARE(printed.result, 1);
         QCOMPARE(printed.newPageCalls, 0);
         QCOMPARE(texts(printed.pages[0]).last(), QStringLiteral("1."));
+    }
+
+    // Whatever the resolution, the paper and the length of a name, no rule
+    // of a table runs through a piece of text: each field stays inside its
+    // column, and a name too long for it ends in "…" before the next rule.
+    void noRuleRunsThroughText_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QPageSize::PageSizeId>("paper");
+        QTest::addColumn<bool>("daily");
+        for (const int dpi : { 300, 600 }) {
+            for (const auto paper : { QPageSize::A4, QPageSize::Letter }) {
+                for (const bool daily : { false, true }) {
+                    QTest::addRow("%d dpi, %s, %s", dpi, paper == QPageSize::A4 ? "A4" : "Letter",
+                        daily ? "daily" : "timesheets")
+                        << dpi << paper << daily;
+                }
+            }
+        }
+    }
+    void noRuleRunsThroughText()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QPageSize::PageSizeId, paper);
+        QFETCH(bool, daily);
+        Database db;
+        addCompany(db);
+        const QString longName = QStringLiteral("Wiśniewska-Zawadzka Małgorzata Aleksandra");
+        const struct {
+            QString card, fullName, extraId;
+        } staff[] = {
+            { QStringLiteral("0000000001"), QStringLiteral("Lis"), QString() },
+            // 15 characters and the blank: a whole tab stop.
+            { QStringLiteral("0000000002"), QStringLiteral("Dąbrowski Jan"), QStringLiteral("K7") },
+            { QStringLiteral("0000000003"), longName, QStringLiteral("W-100") },
+        };
+        for (const auto &person : staff) {
+            addUser(db, person.card, person.fullName, person.extraId);
+            addEvent(db, CardEvent, person.card, 1, 7, 58);
+            addEvent(db, CardEvent, person.card, 1, 16, 2);
+            addEvent(db, CardEvent, person.card, 4, 18, 0);
+            addEvent(db, LeaveOnDemand, person.card, 5, 0, 0);
+        }
+        ReportRequest request = report_test::request();
+        request.dailyMode = daily;
+        request.selectedMode = !daily;
+        ReportOptions options;
+        options.includeCompany = true;
+
+        const Printed printed = print(db, request, options, dpi, QPageSize(paper).sizePixels(dpi));
+        QVERIFY(!printed.pages.empty());
+        bool longNameCut = false;
+        for (const RecordedPage &page : printed.pages) {
+            for (const QLine &rule : page.lines) {
+                if (rule.x1() != rule.x2())
+                    continue;
+                const int top = std::min(rule.y1(), rule.y2());
+                const int bottom = std::max(rule.y1(), rule.y2());
+                for (const RecordedText &run : page.texts) {
+                    if (run.baseline.y() <= top || run.baseline.y() > bottom)
+                        continue;
+                    QVERIFY2(run.baseline.x() + run.width < rule.x1() || run.baseline.x() > rule.x1(),
+                        qPrintable(QStringLiteral("\"%1\" at %2..%3 crosses the rule at %4")
+                                       .arg(run.text)
+                                       .arg(run.baseline.x())
+                                       .arg(run.baseline.x() + run.width)
+                                       .arg(rule.x1())));
+                }
+            }
+            for (const RecordedText &run : page.texts)
+                longNameCut |= run.text.startsWith(longName.left(10)) && run.text.endsWith(u'…');
+        }
+        // The daily rows hold the name and the identifier in the first column.
+        QCOMPARE(longNameCut, daily);
+    }
+
+    // A page range draws its pages as they stand in the whole report, with
+    // their own numbers, and starts no page for those left out.
+    void pageRangeDrawsOnlyItsPages_data()
+    {
+        QTest::addColumn<QList<int>>("range");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<int>("newPageCalls");
+        QTest::newRow("second") << QList<int> { 2 } << QStringList { QStringLiteral("2.") } << 0;
+        QTest::newRow("second and third") << QList<int> { 2, 3 }
+                                          << QStringList { QStringLiteral("2."), QStringLiteral("3.") } << 1;
+        QTest::newRow("first and third") << QList<int> { 1, 3 }
+                                         << QStringList { QStringLiteral("1."), QStringLiteral("3.") } << 1;
+        QTest::newRow("past the end") << QList<int> { 7 } << QStringList() << 0;
+    }
+    void pageRangeDrawsOnlyItsPages()
+    {
+        QFETCH(QList<int>, range);
+        QFETCH(QStringList, numbers);
+        QFETCH(int, newPageCalls);
+        Database db;
+        const QStringList names
+            = { QStringLiteral("Adamski Jan"), QStringLiteral("Borowa Ewa"), QStringLiteral("Cichy Piotr") };
+        for (int i = 0; i < names.size(); ++i)
+            addWorker(db, QStringLiteral("000000000%1").arg(i + 1), names[i], 2);
+        ReportRequest selected = request();
+        selected.selectedMode = true;
+        selected.eachOnNewPage = true;
+        QPageRanges pages;
+        for (int page : range)
+            pages.addPage(page);
+
+        const Printed printed = print(db, selected, {}, 300, a4(300), pages);
+        QCOMPARE(printed.result, 3);
+        QCOMPARE(printed.drawn, int(numbers.size()));
+        QCOMPARE(printed.newPageCalls, newPageCalls);
+        QCOMPARE(printed.pages.size(), size_t(std::max<qsizetype>(1, numbers.size())));
+        for (size_t i = 0; i < size_t(numbers.size()); ++i) {
+            const QStringList lines = texts(printed.pages[i]);
+            QCOMPARE(lines.last(), numbers[i]);
+            QVERIFY(lines.contains(names[numbers[i].chopped(1).toInt() - 1]));
+        }
+        if (numbers.isEmpty())
+            QVERIFY(printed.pages[0].texts.empty() && printed.pages[0].lines.empty());
     }
 };
 

@@ -95,6 +95,10 @@ struct DialogFixture {
     RecordingPrompter prompter;
     ScriptedFileChooser files;
     QList<PrintCall> printed;
+    // What the next print comes back with.
+    PrintResult printResult { PrintResult::Printed, {}, 1, 1 };
+    // The lines the dialog gave the main window's message area.
+    QStringList toldWindow;
     // Only Jan's row of the report list is ticked.
     std::function<bool(uint32_t)> ticked = [](uint32_t row) { return row == 1; };
 
@@ -104,9 +108,11 @@ struct DialogFixture {
             = [this](QWidget *parent, ReportBuilder &builder, const ReportOptions &options) {
                   buildReportText(builder, options);
                   printed.append({ parent, builder.request, options.includeCompany, builder.reportText });
+                  return printResult;
               };
+        const auto tellWindow = [this](const QString &text) { toldWindow.append(text); };
         auto dialog = std::make_unique<ReportDialog>(
-            ReportDialogServices { db, prompter, files, print, ticked }, request(kind));
+            ReportDialogServices { db, prompter, files, print, ticked, tellWindow }, request(kind));
         dialog->show();
         return dialog;
     }
@@ -199,12 +205,14 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("start");
-        const QByteArray bom("\xff\xfe\x22\x00", 4);
+        // The byte-order mark alone: a quotation mark after it would open a
+        // field that runs on to the next quotation mark in the file.
+        const QByteArray bom("\xff\xfe", 2);
         // The flavours' starts, with the first letters of the first header ("Ew").
         const QByteArray plainCsv("E\0w\0", 4);
         QTest::newRow("Zapis txt") << 803 << ReportKind::Single << "Pliki tekstowe (*.txt)"
                                    << "*.txt"
-                                   << "txt" << QByteArray();
+                                   << "txt" << bom;
         QTest::newRow("Zapis csv (Excel)") << 804 << ReportKind::Selected << "Pliki csv (*.csv)"
                                            << "*.csv"
                                            << "csv" << bom + plainCsv;
@@ -261,7 +269,7 @@ private slots:
         QTest::mouseClick(dialog->button(803), Qt::LeftButton);
         const QString expected = document(f.db, request(ReportKind::Single), f.options(false));
         QVERIFY(!expected.contains(CompanyName));
-        QCOMPARE(fileBytes(path), reportFileBytes(expected));
+        QCOMPARE(fileBytes(path), QByteArray("\xff\xfe", 2) + reportFileBytes(expected));
     }
 
     void cancelledSaveWritesNothing_data()
@@ -328,6 +336,32 @@ private slots:
         // The printout's document is the preview's, ticked rows included.
         QCOMPARE(previewed(call.document), preview);
         QCOMPARE(dialog->preview()->toPlainText(), preview);
+    }
+
+    void printOutcomeIsTold_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("printed") << int(PrintResult::Printed) << false;
+        QTest::newRow("cancelled") << int(PrintResult::Cancelled) << false;
+        QTest::newRow("failed") << int(PrintResult::Failed) << true;
+    }
+    void printOutcomeIsTold()
+    {
+        QFETCH(int, outcome);
+        QFETCH(bool, told);
+        DialogFixture f;
+        const QString failure = QStringLiteral("Wydruk nie powiódł się: system drukowania nie przyjął zadania.");
+        f.printResult = { PrintResult::Outcome(outcome), outcome == PrintResult::Failed ? failure : QString(), 1, 1 };
+        const auto dialog = f.open(ReportKind::Daily);
+        QTest::mouseClick(dialog->button(802), Qt::LeftButton);
+        QCOMPARE(f.printed.size(), 1);
+        // A failure in the message area and in a box over the still open dialog.
+        QCOMPARE(f.toldWindow, told ? QStringList { failure } : QStringList());
+        QCOMPARE(f.prompter.texts(), told ? QStringList { failure } : QStringList());
+        if (told)
+            QCOMPARE(f.prompter.prompts().first().icon, PromptIcon::Warning);
+        QVERIFY(dialog->isVisible());
     }
 
     void buttonsCarryTheirPictures_data()

@@ -1,6 +1,7 @@
 #include "ui/dialogs/report_dialog.h"
 
 #include "platform/file_chooser.h"
+#include "platform/prompter.h"
 #include "ui/bitmaps.h"
 #include "ui/dialogs/dialog_fields.h"
 
@@ -83,6 +84,7 @@ ReportDialog::ReportDialog(
     , m_files(services.files)
     , m_print(services.print)
     , m_isRowChecked(services.isRowChecked)
+    , m_tellWindow(services.tellWindow)
     , m_request(request)
 {
     setWindowTitle(QStringLiteral("Wydruk raportu"));
@@ -205,7 +207,12 @@ void ReportDialog::print()
         return;
     ReportBuilder builder { m_db, m_request, {} };
     builder.request.eachOnNewPage = m_eachOnNewPage->isChecked();
-    m_print(this, builder, options());
+    const PrintResult result = m_print(this, builder, options());
+    if (result.outcome != PrintResult::Failed)
+        return;
+    if (m_tellWindow)
+        m_tellWindow(result.failure);
+    m_prompter.warn(result.failure, QStringLiteral("Błąd drukowania"));
 }
 
 int runReportDialog(QWidget *parent, const ReportDialogServices &services, const ReportRequest &request)

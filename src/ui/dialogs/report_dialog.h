@@ -8,6 +8,7 @@
 #include "reports/report_file.h"
 #include "ui/bitmap_widgets.h"
 #include "ui/dialogs/editing_dialog.h"
+#include "ui/report_printing.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ class QPlainTextEdit;
 
 // Prints what the builder makes; its request's eachOnNewPage is box 806.
 using ReportPrintAction
-    = std::function<void(QWidget *parent, ReportBuilder &builder, const ReportOptions &options)>;
+    = std::function<PrintResult(QWidget *parent, ReportBuilder &builder, const ReportOptions &options)>;
 
 struct ReportDialogServices {
     const Database &db;
@@ -26,6 +27,8 @@ struct ReportDialogServices {
     ReportPrintAction print;
     // Whether row i of the report list is ticked; read by the selected report only.
     std::function<bool(uint32_t row)> isRowChecked;
+    // A line for the main window's message area.
+    std::function<void(const QString &text)> tellWindow {};
 };
 
 // A push button with its picture at a fixed point and its caption at the bottom.
@@ -68,6 +71,7 @@ private:
     FileChooser &m_files;
     ReportPrintAction m_print;
     std::function<bool(uint32_t)> m_isRowChecked;
+    std::function<void(const QString &)> m_tellWindow;
     const ReportRequest m_request;
 
     QPlainTextEdit *m_preview;
