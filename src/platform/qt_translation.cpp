@@ -4,13 +4,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool installQtPolishTranslation()
+QTranslator *installQtPolishTranslation()
 {
     // Owned by the application, so it lives as long as the texts it gives.
     auto *translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
         delete translator;
-        return false;
+        return nullptr;
     }
-    return QCoreApplication::installTranslator(translator);
+    return translator;
 }
