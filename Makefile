@@ -4,6 +4,8 @@
 # simulated recorder beside it (scripts/demo.sh).
 # `make fuzz` builds the fuzz targets with clang in build-fuzz and runs each for
 # FUZZ_SECONDS seconds (scripts/fuzz.sh).
+# `make client-test` opens the report files in a spreadsheet and prints on a
+# CUPS queue of its own (packages from scripts/install-client-test-deps.sh).
 # `make system-test` boots Debian's kernel under QEMU and runs the real binaries
 # in it against a recorder that the guest kernel sees as a USB device
 # (tests/system/run.sh; packages from scripts/install-system-test-deps.sh).
@@ -12,7 +14,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps fuzz-deps system-test-deps configure build test system-test system-bench bench run demo asan tsan fuzz clean
+.PHONY: deps fuzz-deps system-test-deps client-test-deps configure build test client-test system-test system-bench bench run demo asan tsan fuzz clean
 
 deps:
 	sh scripts/install-deps.sh
@@ -24,7 +26,15 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest -LE client --output-on-failure -j $(JOBS)
+
+client-test-deps:
+	sh scripts/install-client-test-deps.sh
+
+# Real programs read what the reports write: a spreadsheet, `file`, a CUPS
+# queue of the test's own (packages from scripts/install-client-test-deps.sh).
+client-test: build client-test-deps
+	cd $(BUILD) && ctest -L client --output-on-failure
 
 system-test-deps:
 	sh scripts/install-system-test-deps.sh
