@@ -8,7 +8,8 @@
 # pictures small (256 colours).
 #
 # Needs: Xvfb (package xvfb), xdotool (xdotool), import and convert
-# (imagemagick), and the built program and simulator.
+# (imagemagick), pdftoppm (poppler-utils) for the printed page, and the built
+# program and simulator.
 # Argument: the build folder.
 set -eu
 BUILD=$(cd "${1:-build}" && pwd)
@@ -18,12 +19,12 @@ PROGRAM=$BUILD/src/app/zegarnik
 SIMULATOR=$BUILD/src/sim/zegarnik-recorder-sim
 
 missing=""
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert pdftoppm; do
     command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then
     echo "screenshots: missing$missing; install them with (as root):" >&2
-    echo "  apt-get install xvfb xdotool imagemagick" >&2
+    echo "  apt-get install xvfb xdotool imagemagick poppler-utils" >&2
     exit 1
 fi
 for f in "$PROGRAM" "$SIMULATOR"; do
@@ -136,6 +137,14 @@ wait_for 20 has_window '^Wydruk raportu$'
 REPORT=$(window_named '^Wydruk raportu$')
 xdotool windowmove --sync "$REPORT" 0 0 2>/dev/null || xdotool windowmove "$REPORT" 0 0
 shot raport
+# "Drukuj": Qt's print dialog, in Polish.
+click 85 535
+wait_for 20 has_window '^Drukowanie$'
+PRINT=$(window_named '^Drukowanie$')
+xdotool windowmove --sync "$PRINT" 0 0 2>/dev/null || xdotool windowmove "$PRINT" 0 0
+shot drukowanie
+press "$PRINT" Escape
+wait_for 20 sh -c "! xdotool search --onlyvisible --name '^Drukowanie\$' | grep -q ."
 press "$REPORT" Escape
 wait_for 20 sh -c "! xdotool search --onlyvisible --name '^Wydruk raportu\$' | grep -q ."
 
@@ -184,4 +193,12 @@ press "$(window_named '^Wykryto kartę RFID$')" Escape
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
+
+# A printed page: the first page of that daily report as "Drukuj" draws it,
+# through zegarnik-cli's PDF, at the size of a page on the screen.
+"$BUILD/src/cli/zegarnik-cli" --dir "$WORK/data" report --month 2024-04 --kind daily --format pdf \
+    --company --output "$WORK/wydruk.pdf"
+pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$WORK/wydruk.pdf" "$WORK/wydruk"
+convert "$WORK/wydruk.png" -bordercolor '#999999' -border 1 +dither -colors 64 -strip "PNG8:$OUT/wydruk.png"
+echo "  $OUT/wydruk.png"
 echo "screenshots: done (main window $MAIN)"

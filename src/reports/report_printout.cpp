@@ -3,6 +3,7 @@
 #include "reports/daily_report.h"
 #include "reports/monthly_report.h"
 #include "reports/work_time.h"
+#include "store/cards.h"
 #include "store/employees.h"
 
 #include <QBuffer>
@@ -457,8 +458,10 @@ QString printJobName(const ReportBuilder &builder)
         title = QStringLiteral("Raport dzienny");
         break;
     }
-    return QStringLiteral("Zegarnik – %1 %2.%3")
-        .arg(title)
-        .arg(request.month, 2, 10, QLatin1Char('0'))
-        .arg(request.year);
+    // The month in words: the print dialog offers the name as a PDF's file
+    // name and takes whatever follows a last full stop for its extension.
+    const QString month = request.month >= 1 && request.month <= 12
+        ? monthNames().at(int(request.month) - 1).toLower()
+        : QString::number(request.month);
+    return QStringLiteral("Zegarnik – %1 – %2 %3").arg(title, month).arg(request.year);
 }

@@ -153,10 +153,10 @@ private slots:
         QTest::addColumn<ReportKind>("kind");
         QTest::addColumn<QString>("name");
         QTest::newRow("single") << ReportKind::Single
-                                << QStringLiteral("Zegarnik – Ewidencja czasu pracy – Borowy Jan K-2 03.2024");
+                                << QStringLiteral("Zegarnik – Ewidencja czasu pracy – Borowy Jan K-2 – marzec 2024");
         QTest::newRow("selected") << ReportKind::Selected
-                                  << QStringLiteral("Zegarnik – Raport wybranych pracowników 03.2024");
-        QTest::newRow("daily") << ReportKind::Daily << QStringLiteral("Zegarnik – Raport dzienny 03.2024");
+                                  << QStringLiteral("Zegarnik – Raport wybranych pracowników – marzec 2024");
+        QTest::newRow("daily") << ReportKind::Daily << QStringLiteral("Zegarnik – Raport dzienny – marzec 2024");
     }
     void jobNames()
     {
