@@ -99,12 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             options.includeCompany = choices & 1;
             if (choices & 2)
                 options.isRowChecked = [choices](uint32_t row) { return (row + choices) % 3 != 0; };
+            QString documents[3];
+            int at = 0;
             for (const ReportFileFormat format :
                 { ReportFileFormat::Text, ReportFileFormat::SpreadsheetCsv, ReportFileFormat::PlainCsv }) {
                 ReportBuilder builder { db, request, {} };
                 buildReportFileText(builder, format, options);
                 FUZZ_CHECK(reportFileBytes(builder.reportText).size() == 2 * builder.reportText.size());
+                documents[at++] = builder.reportText;
             }
+            // A spreadsheet reads both CSV files as one table: they differ by
+            // the byte-order mark alone, which the text file has too.
+            FUZZ_CHECK(documents[0].startsWith(QChar::ByteOrderMark));
+            FUZZ_CHECK(documents[1] == QChar::ByteOrderMark + documents[2]);
         }
     }
     return 0;
