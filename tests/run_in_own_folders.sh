@@ -10,6 +10,9 @@ root=$1
 shift
 mkdir -p "$root" || exit 2
 own=$(mktemp -d "$root/test.XXXXXX") || exit 2
+# Others may pass through (not list) it: the print queue test's cupsd runs its
+# filters as an unprivileged user, who reads the spooled jobs under TMPDIR.
+chmod 0711 "$own" || exit 2
 # Qt takes a runtime folder only when it is the user's own with mode 0700.
 mkdir -m 0700 "$own/tmp" "$own/runtime" || exit 2
 
