@@ -54,12 +54,7 @@ Database staff()
 
 ReportRequest request(ReportKind kind)
 {
-    ReportRequest request;
-    request.year = 2024;
-    request.month = 3;
-    request.selectedMode = kind == ReportKind::Selected;
-    request.dailyMode = kind == ReportKind::Daily;
-    return request;
+    return marchReport(kind);
 }
 
 QString document(const Database &db, const ReportRequest &request, const ReportOptions &options)

@@ -39,13 +39,10 @@ Database staff()
     return db;
 }
 
+// A selected report puts each timesheet on a page of its own.
 ReportRequest request(ReportKind kind)
 {
-    ReportRequest request;
-    request.year = 2024;
-    request.month = 3;
-    request.selectedMode = kind == ReportKind::Selected;
-    request.dailyMode = kind == ReportKind::Daily;
+    ReportRequest request = marchReport(kind);
     request.eachOnNewPage = kind == ReportKind::Selected;
     return request;
 }

@@ -15,7 +15,15 @@ EventRecord cardEvent(
     return makeEvent(type, year, month, day, hour, minute, second, textToCard(card));
 }
 
-namespace { } // namespace
+ReportRequest marchReport(ReportKind kind)
+{
+    ReportRequest request;
+    request.year = 2024;
+    request.month = 3;
+    request.selectedMode = kind == ReportKind::Selected;
+    request.dailyMode = kind == ReportKind::Daily;
+    return request;
+}
 
 void writeDataFiles(const Database &db, const QString &dir)
 {

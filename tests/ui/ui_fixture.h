@@ -9,6 +9,7 @@
 #include "platform/launcher.h"
 #include "recording_launcher.h"
 #include "recording_prompter.h"
+#include "reports/report_builder.h"
 #include "store/records.h"
 #include "app/application.h"
 #include "device/drive_finder.h"
@@ -32,6 +33,9 @@ public:
 
 EventRecord cardEvent(
     uint8_t type, int year, int month, int day, int hour, int minute, int second, const QString &card);
+
+// A report of March 2024 of that kind, for the first employee.
+ReportRequest marchReport(ReportKind kind);
 
 // Writes users.txt, company.txt and events.dat of db into dir.
 void writeDataFiles(const Database &db, const QString &dir);
