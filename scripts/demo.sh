@@ -1,7 +1,8 @@
 #!/bin/sh
 # make demo: the program on a fresh copy of the demo data, with a simulated
 # recorder beside it that starts as its drive. The recorder holds the demo
-# data's own recorder events (already downloaded) and three new working days.
+# data's own recorder events (already downloaded) and three new working days;
+# its clock runs 95 s fast, so setting it shows a real difference.
 # Lines typed into this terminal go to the recorder: "karta 04a1b2c3d4" holds
 # that card to its reader.
 # Argument: the build folder.
@@ -29,7 +30,7 @@ trap 'exit 130' INT TERM
 # of the date: 32 events are three whole days, 2024-04-01 to 2024-04-03.
 exec 3<&0
 "$BUILD/src/sim/zegarnik-recorder-sim" "$RECORDER" --events-file "$SOURCE/resources/demo/events.dat" \
-    --start 2024-04-01 --events 32 <&3 &
+    --start 2024-04-01 --events 32 --clock-drift 95 <&3 &
 SIM_PID=$!
 exec 3<&-
 echo "Rejestrator: wpisz tutaj np. \"karta 04a1b2c3d4\" i Enter, aby przyłożyć kartę."

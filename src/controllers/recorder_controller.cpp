@@ -273,12 +273,23 @@ void RecorderController::syncClock()
     setClock(link);
 }
 
-// Nobody is told of a failure: the line with the new date has been shown.
+// Nobody is told of a failure: the line with the new date is shown anyway.
+// The read, the PC's time and the write run as one job: an exchange queued
+// between them (a download answered Yes in the greeting) would make the time
+// written stale. The lines come back once the job is done.
 void RecorderController::setClock(const LinkPtr &link)
 {
-    const QDateTime now = m_services.clock.now();
-    m_services.view.appendMessage(newDateLine(now));
-    m_worker.post([link, now] { sendRecorderClock(*link, now); });
+    const Clock &clock = m_services.clock;
+    m_worker.post<ClockSetting>(
+        [link, &clock] {
+            const ClockSetting setting = prepareClockSetting(*link, clock);
+            sendRecorderClock(*link, setting.newTime);
+            return setting;
+        },
+        [this](const ClockSetting &setting) {
+            for (const QString &line : setting.lines())
+                m_services.view.appendMessage(line);
+        });
 }
 
 GuiCall RecorderController::recorderThreadCall()

@@ -1,5 +1,6 @@
 #include "device/recorder_clock.h"
 
+#include "device/clock_drift.h"
 #include "device/device_link.h"
 #include "device/recorder_map.h"
 #include "platform/clock.h"
@@ -21,15 +22,50 @@ QString newDateLine(const QDateTime &at)
         "Nowa data: %d-%d-%d %d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
+std::optional<QDateTime> readRecorderClock(DeviceLink &link)
+{
+    constexpr int ClockBytes = 6;
+    uint8_t block[ClockBytes + 1] = {};
+    if (readMemory(link, ClockRegister, ClockBytes, block) != LinkResult::Ok)
+        return std::nullopt;
+    const QDate date(2000 + block[5], block[4], block[3]);
+    const QTime time(block[2], block[1], block[0]);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    // An hour that the local time skips (the spring change) is no reading either.
+    const QDateTime reading(date, time);
+    if (!reading.isValid())
+        return std::nullopt;
+    return reading;
+}
+
 bool sendRecorderClock(DeviceLink &link, const QDateTime &at)
 {
     const std::array<uint8_t, 6> block = clockBlock(at);
     return writeRegister(link, ClockRegister, block.data(), int(block.size()));
 }
 
+QStringList ClockSetting::lines() const
+{
+    QStringList shown;
+    if (recorderTime)
+        shown << clockDriftLine(clockDriftSeconds(*recorderTime, newTime));
+    shown << newDateLine(newTime);
+    return shown;
+}
+
+ClockSetting prepareClockSetting(DeviceLink &link, const Clock &clock)
+{
+    ClockSetting setting;
+    setting.recorderTime = readRecorderClock(link);
+    setting.newTime = clock.now();
+    return setting;
+}
+
 bool setRecorderClock(DeviceLink &link, const Clock &clock, MainView &view)
 {
-    const QDateTime now = clock.now();
-    view.appendMessage(newDateLine(now));
-    return sendRecorderClock(link, now);
+    const ClockSetting setting = prepareClockSetting(link, clock);
+    for (const QString &line : setting.lines())
+        view.appendMessage(line);
+    return sendRecorderClock(link, setting.newTime);
 }

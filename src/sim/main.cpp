@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     const QString error = parseSimulatorOptions(app.arguments(), recorder, options);
     if (!error.isEmpty())
         return failProgram(Program, error);
-    runRecorderClock(recorder);
+    runRecorderClock(recorder, options.clockDriftSeconds);
 
     SimulatorServer server(recorder, options.folder);
     server.setRestartMs(options.restartMs);

@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint32_t RegisterBase = VersionRegister;
 constexpr uint32_t RegisterFileSize = 32;
+constexpr uint32_t ClockBytes = 6;
 
 uint32_t addressAt(const uint8_t *report)
 {
@@ -297,6 +298,10 @@ bool SimulatedRecorder::handleRead(uint32_t address, int n, InputReport &reply) 
     } else if (inBootloader) {
         return false;
     } else if (within(RegisterBase, RegisterFileSize)) {
+        const bool touchesClock
+            = address < ClockRegister + ClockBytes && address + uint32_t(n) > ClockRegister;
+        if (touchesClock && !clockReadable)
+            return false;
         registers = registerFile();
         source = reinterpret_cast<const char *>(registers.data()) + (address - RegisterBase);
     } else if (within(EventArea, EventAreaSize)) {

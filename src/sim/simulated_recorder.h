@@ -8,9 +8,10 @@
 // Refused: an unknown command or a length byte that does not fit it; a read
 // outside a readable area or of more than 63 bytes; a commit whose staged
 // bytes do not match the size its address takes (4096 for a block, the
-// register's width otherwise); a clock that is no valid date; a firmware
-// block while the firmware runs; anything but the version read, staging and
-// the firmware and bootloader commits while the bootloader runs.
+// register's width otherwise); a clock that is no valid date; a read of the
+// clock register when clockReadable is off; a firmware block while the
+// firmware runs; anything but the version read, staging and the firmware and
+// bootloader commits while the bootloader runs.
 // A commit, accepted or refused, empties the staging buffer. Entering or
 // leaving the bootloader restarts the recorder: the connection drops after
 // the acknowledgement and a new open is needed.
@@ -52,6 +53,9 @@ public:
     uint8_t firmwareMajor = 1;
     uint8_t firmwareMinor = 5;
     bool inBootloader = false;
+    // Off: a firmware that can set its clock but not read it out; a read that
+    // touches the clock register is refused.
+    bool clockReadable = true;
 
     // Registers and areas.
     bool driveMode = false;

@@ -129,9 +129,16 @@ QString parseSimulatorOptions(const QStringList &arguments, SimulatedRecorder &r
         QStringLiteral(
             "tyle milisekund po wejściu do bootloadera i wyjściu z niego nie ma urządzenia HID (1000)"),
         QStringLiteral("MS"), QStringLiteral("1000"));
+    const QCommandLineOption clockDrift(QStringLiteral("clock-drift"),
+        QStringLiteral("zegar rejestratora o tyle sekund przed czasem komputera (ujemna liczba: za nim), "
+                       "dopóki program go nie ustawi (0)"),
+        QStringLiteral("SEKUNDY"), QStringLiteral("0"));
+    const QCommandLineOption noClockRead(QStringLiteral("no-clock-read"),
+        QStringLiteral("odczyt zegara odrzucany (status błędu) jak przez oprogramowanie bez tego "
+                       "odczytu; ustawianie zegara działa"));
     parser.addOptions({ hid, eventsFile, events, start, version, bootloader, productId, bootloaderProductId,
         productString,
-        disconnectAfter, stopAfter, pending, restartMs });
+        disconnectAfter, stopAfter, pending, restartMs, clockDrift, noClockRead });
     parser.addOptions(extension.options);
     parser.process(arguments);
     if (parser.positionalArguments().size() != 1)
@@ -183,5 +190,15 @@ QString parseSimulatorOptions(const QStringList &arguments, SimulatedRecorder &r
         return QStringLiteral("zła liczba raportów");
     if (!parseNumber(parser.value(restartMs), 0, 60000, options.restartMs))
         return QStringLiteral("zły czas ponownego uruchomienia");
+    // Decimal, as seconds are written; a leading 0 is no octal here.
+    bool driftIsNumber = false;
+    options.clockDriftSeconds = parser.value(clockDrift).toInt(&driftIsNumber, 10);
+    if (!driftIsNumber)
+        return QStringLiteral("zła liczba sekund dryfu zegara");
+    // The clock block holds the years 2000 to 2255 only.
+    const int driftedYear = QDateTime::currentDateTime().addSecs(options.clockDriftSeconds).date().year();
+    if (driftedYear < 2000 || driftedYear > 2255)
+        return QStringLiteral("zegar z takim dryfem poza latami 2000-2255");
+    recorder.clockReadable = !parser.isSet(noClockRead);
     return extension.read ? extension.read(parser) : QString();
 }

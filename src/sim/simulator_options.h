@@ -19,6 +19,9 @@ struct SimulatorOptions {
     QString folder;
     bool startAsHid = false;
     int restartMs = 1000; // away from the bus after entering or leaving the bootloader
+    // The recorder's clock ahead of the PC's (behind when negative) from the
+    // start until the program sets it.
+    int clockDriftSeconds = 0;
 };
 
 // What a program adds to the common options: how it shows the recorder (the

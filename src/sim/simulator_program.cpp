@@ -26,10 +26,10 @@ qint64 monotonicMs()
 
 } // namespace
 
-void runRecorderClock(SimulatedRecorder &recorder)
+void runRecorderClock(SimulatedRecorder &recorder, int driftSeconds)
 {
     recorder.runClock(monotonicMs);
-    recorder.setClock(QDateTime::currentDateTime());
+    recorder.setClock(QDateTime::currentDateTime().addSecs(driftSeconds));
 }
 
 int failProgram(const char *program, const QString &message)

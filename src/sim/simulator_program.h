@@ -9,8 +9,9 @@
 
 class SimulatedRecorder;
 
-// The recorder's clock runs from now on, as a real one does.
-void runRecorderClock(SimulatedRecorder &recorder);
+// The recorder's clock runs from now on, as a real one does, driftSeconds
+// ahead of the PC's (behind when negative) until it is set.
+void runRecorderClock(SimulatedRecorder &recorder, int driftSeconds = 0);
 // Prints "program: message" to standard error; returns the exit code 1.
 int failProgram(const char *program, const QString &message);
 // Starts the server, prints startedLine, serves until a signal; the exit code.

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         = parseSimulatorOptions(app.arguments(), recorder, options, usbRecorderOptions(usbOptions));
     if (!error.isEmpty())
         return failProgram(Program, error);
-    runRecorderClock(recorder);
+    runRecorderClock(recorder, options.clockDriftSeconds);
 
     auto transport = std::make_unique<UsbTransport>(options.folder, usbOptions, [](const QString &line) {
         std::printf("%s: %s\n", Program, qPrintable(line));

@@ -6,6 +6,7 @@
 #include "scoped_runtime_dir.h"
 #include "sim/simulated_hid_port.h"
 #include "sim/simulated_recorder.h"
+#include "sim/simulator_program.h"
 #include "test_files.h"
 #include "test_registry.h"
 
@@ -237,13 +238,35 @@ private slots:
         QCOMPARE(result.out, QStringLiteral("Rejestrator ZX\n") + status + QLatin1Char('\n'));
     }
 
+    // The recorder's clock runs, as the simulator's does, off by drift from
+    // the PC's. Seconds fall off from an hour on, so the line does not depend
+    // on the moment the command runs.
+    void setClock_data()
+    {
+        QTest::addColumn<int>("drift");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("driftLine"); // empty: none
+        QTest::newRow("fast") << 7530 << true
+                              << QStringLiteral("Zegar urządzenia różnił się o +2 h 5 min (spieszył się)\n");
+        QTest::newRow("slow") << -7530 << true
+                              << QStringLiteral(
+                                     "Zegar urządzenia różnił się o \u22122 h 5 min (spóźniał się)\n");
+        QTest::newRow("no clock read") << 7530 << false << QString();
+    }
     void setClock()
     {
+        QFETCH(int, drift);
+        QFETCH(bool, readable);
+        QFETCH(QString, driftLine);
+        runRecorderClock(*recorder, drift);
+        recorder->clockReadable = readable;
         const CliRun result = run(QStringLiteral("set-clock"));
         QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QString());
+        QVERIFY2(result.out.startsWith(driftLine), qPrintable(result.out));
         const QRegularExpressionMatch line = QRegularExpression(
             QStringLiteral("^Nowa data: (\\d+)-(\\d+)-(\\d+) (\\d+):(\\d\\d):(\\d\\d)\n$"))
-                                                 .match(result.out);
+                                                 .match(result.out.mid(driftLine.size()));
         QVERIFY2(line.hasMatch(), qPrintable(result.out));
         const QDateTime shown(
             QDate(line.captured(1).toInt(), line.captured(2).toInt(), line.captured(3).toInt()),
@@ -253,10 +276,10 @@ private slots:
 
     void setClockRefused()
     {
-        recorder->faults.refusedExchanges = { 2 };
+        recorder->faults.refusedExchanges = { 3 }; // the open's two, the clock read, the stage
         const CliRun result = run(QStringLiteral("set-clock"));
         QCOMPARE(result.status, 3);
-        QVERIFY(result.out.startsWith(QStringLiteral("Nowa data: ")));
+        QVERIFY(result.out.contains(QStringLiteral("\nNowa data: ")));
         QCOMPARE(result.err, QStringLiteral("zegarnik-cli: Błąd komunikacji!\n"));
     }
 

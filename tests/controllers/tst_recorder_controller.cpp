@@ -233,6 +233,7 @@ private slots:
         QFETCH(bool, download);
         RecorderFixture f;
         f.recorder.fillWithCardEvents(4, Start);
+        f.recorder.setClock(QDateTime(QDate(2024, 3, 12), QTime(8, 26, 53)));
         const QDateTime recorderClock = f.recorder.clock;
         f.clock.set(QDateTime(QDate(2024, 3, 12), QTime(8, 30, 5)));
         f.prompter.scriptAnswer(setClock ? PromptAnswer::Yes : PromptAnswer::No);
@@ -242,7 +243,13 @@ private slots:
         f.settle();
 
         QCOMPARE(f.recorder.clock, setClock ? f.clock.now() : recorderClock);
-        QCOMPARE(f.view.calls().contains(QStringLiteral("appendMessage Nowa data: 2024-3-12 8:30:05")), setClock);
+        const QString driftLine
+            = QStringLiteral("appendMessage Zegar urządzenia różnił się o \u22123 min 12 s (spóźniał się)");
+        const QString newDateLine = QStringLiteral("appendMessage Nowa data: 2024-3-12 8:30:05");
+        QCOMPARE(f.view.calls().contains(newDateLine), setClock);
+        QCOMPARE(f.view.calls().contains(driftLine), setClock);
+        if (setClock)
+            QCOMPARE(f.view.calls().indexOf(driftLine) + 1, f.view.calls().indexOf(newDateLine));
         QCOMPARE(f.view.rows().size(), download ? 4 : 0);
         QCOMPARE(f.view.calls().contains(QStringLiteral("appendMessage Liczba pobranych zdarzeń: 4, w tym 4 nowe")),
             download);
@@ -401,15 +408,41 @@ private slots:
         QVERIFY(prompt.systemModal);
     }
 
+    // The recorder's clock is read first; how far it was off is shown above
+    // the new date, and nothing of it when the read fails.
+    void clockIsSetToTheLocalTime_data()
+    {
+        QTest::addColumn<int>("drift");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QStringList>("lines");
+        const QString newDate = QStringLiteral("appendMessage Nowa data: 2024-3-12 8:30:05");
+        QTest::newRow("fast") << 95 << true
+                              << QStringList { QStringLiteral(
+                                                   "appendMessage Zegar urządzenia różnił się o +1 min 35 s "
+                                                   "(spieszył się)"),
+                                     newDate };
+        QTest::newRow("slow") << -7500 << true
+                              << QStringList { QStringLiteral("appendMessage Zegar urządzenia różnił się o "
+                                                              "\u22122 h 5 min (spóźniał się)"),
+                                     newDate };
+        QTest::newRow("right") << 0 << true
+                               << QStringList { QStringLiteral("appendMessage Zegar urządzenia różnił się o 0 s"),
+                                      newDate };
+        QTest::newRow("no clock read") << 95 << false << QStringList { newDate };
+    }
     void clockIsSetToTheLocalTime()
     {
+        QFETCH(int, drift);
+        QFETCH(bool, readable);
+        QFETCH(QStringList, lines);
         RecorderFixture f;
         f.connectBySearch();
         f.clock.set(QDateTime(QDate(2024, 3, 12), QTime(8, 30, 5)));
+        f.recorder.setClock(f.clock.now().addSecs(drift));
+        f.recorder.clockReadable = readable;
         f.controller.syncClock();
         f.settle();
-        QCOMPARE(
-            f.view.calls(), QStringList { QStringLiteral("appendMessage Nowa data: 2024-3-12 8:30:05") });
+        QCOMPARE(f.view.calls(), lines);
         QCOMPARE(f.recorder.clock, QDateTime(QDate(2024, 3, 12), QTime(8, 30, 5)));
         QVERIFY(f.prompter.prompts().isEmpty());
     }

@@ -115,4 +115,21 @@ grep -q "Błąd odczytu!" "$WORK/err" || fail "no 'Błąd odczytu!'"
 [ "$(wc -c <"$WORK/data2/events.dat")" -eq $((40 * 3 * 16)) ] || fail "records before the unplug not saved"
 grep -q -- "- 0x25" "$WORK/data2/Log/log1.txt" || fail "no activity code 37"
 stop_sim
+
+# A recorder whose clock runs two hours slow: set-clock says so above the new
+# date (seconds fall off from an hour on, so the line is exact), and once set
+# the clock is right. One whose firmware cannot read its clock is set all the same.
+start_sim --hid --events 0 --clock-drift -7530
+wait_for -S "$ZEGARNIK_SIMULATOR/hid.sock"
+[ "$(run_cli set-clock)" = 0 ] || fail "set-clock of a slow clock"
+[ "$(head -n 1 "$WORK/out")" = "Zegar urządzenia różnił się o −2 h 5 min (spóźniał się)" ] || fail "set-clock: drift line"
+sed -n 2p "$WORK/out" | grep -q "^Nowa data: " || fail "set-clock: the new date after the drift"
+[ "$(run_cli set-clock)" = 0 ] || fail "set-clock again"
+grep -Eq "^Zegar urządzenia różnił się o (0 s|−1 s \(spóźniał się\))$" "$WORK/out" || fail "set-clock again: no drift"
+stop_sim
+start_sim --hid --events 0 --clock-drift 95 --no-clock-read
+wait_for -S "$ZEGARNIK_SIMULATOR/hid.sock"
+[ "$(run_cli set-clock)" = 0 ] || fail "set-clock without a clock read"
+[ "$(wc -l <"$WORK/out")" -eq 1 ] && grep -q "^Nowa data: " "$WORK/out" || fail "set-clock without a clock read: only the new date"
+stop_sim
 echo "end-to-end download: ok"

@@ -18,14 +18,6 @@
 
 namespace {
 
-QDateTime readRecorderClock(DeviceLink &link)
-{
-    uint8_t b[7] = {};
-    if (readMemory(link, ClockRegister, 6, b) != LinkResult::Ok)
-        return QDateTime();
-    return QDateTime(QDate(2000 + b[5], b[4], b[3]), QTime(b[2], b[1], b[0]));
-}
-
 EventRecord recordAt(const SimulatedRecorder &recorder, int slot)
 {
     return eventFromDeviceRecord(
@@ -68,12 +60,43 @@ private slots:
         const auto block = clockBlock(set);
         QVERIFY(!writeRegister(*link, ClockRegister, block.data(), int(block.size())));
         monotonic += elapsedMs;
-        QCOMPARE(readRecorderClock(*link), readout);
+        QCOMPARE(readRecorderClock(*link).value_or(QDateTime()), readout);
         QCOMPARE(recorder.clock, set);
 
         // Setting it again starts the count afresh.
         QVERIFY(!writeRegister(*link, ClockRegister, block.data(), int(block.size())));
-        QCOMPARE(readRecorderClock(*link), set);
+        QCOMPARE(readRecorderClock(*link).value_or(QDateTime()), set);
+    }
+
+    // A firmware without the clock read refuses every read that touches the
+    // clock's six bytes, and only those.
+    void clockReadCanBeRefused_data()
+    {
+        QTest::addColumn<uint32_t>("address");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("version") << VersionRegister << 2 << false;
+        QTest::newRow("the clock") << ClockRegister << 6 << true;
+        QTest::newRow("its last byte") << ClockRegister + 5 << 1 << true;
+        QTest::newRow("version into the clock") << VersionRegister << 3 << true;
+        QTest::newRow("right after the clock") << ClockRegister + 6 << 1 << false;
+        QTest::newRow("card") << CardRegister << 5 << false;
+    }
+    void clockReadCanBeRefused()
+    {
+        QFETCH(uint32_t, address);
+        QFETCH(int, count);
+        QFETCH(bool, refused);
+        SimulatedRecorder recorder;
+        recorder.clockReadable = false;
+        SimulatedHidPort port(recorder);
+        DeviceLink link(port.open(RecorderVendorId, 4));
+        uint8_t out[MaxReadBytes + 1] = {};
+        QCOMPARE(readMemory(link, address, count, out), refused ? LinkResult::Refused : LinkResult::Ok);
+        // Setting the clock still works.
+        const QDateTime set(QDate(2024, 3, 12), QTime(8, 30, 5));
+        QVERIFY(!sendRecorderClock(link, set));
+        QCOMPARE(recorder.clock, set);
     }
 
     void firmwareUpdateIsStampedWithTheRunningTime()

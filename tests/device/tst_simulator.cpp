@@ -1,6 +1,7 @@
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/drive_finder.h"
+#include "device/recorder_clock.h"
 #include "device/recorder_update.h"
 #include "device/registers.h"
 #include "device/socket_hid_port.h"
@@ -10,7 +11,9 @@
 #include "recording_prompter.h"
 #include "served_recorder.h"
 #include "sim/simulated_drive.h"
+#include "sim/simulated_hid_port.h"
 #include "sim/simulator_options.h"
+#include "sim/simulator_program.h"
 #include "test_files.h"
 #include "test_registry.h"
 
@@ -22,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
+#include <climits>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -106,6 +110,14 @@ QString keptFirmware(const QString &folder)
     return SimulatorServer::writtenFirmwarePath(folder);
 }
 
+
+// The simulator's command line with these options after its folder.
+QString parseArguments(const QStringList &options, SimulatedRecorder &recorder, SimulatorOptions &parsed)
+{
+    return parseSimulatorOptions(
+        QStringList { QStringLiteral("zegarnik-recorder-sim"), QStringLiteral("/tmp/rec") } + options, recorder,
+        parsed);
+}
 
 // One block staged in pieces and committed, as the update writes them.
 LinkResult writeBlock(DeviceLink &link, const QByteArray &block, uint32_t address)
@@ -473,12 +485,60 @@ private slots:
         QFETCH(int, restartMs);
         SimulatedRecorder recorder;
         SimulatorOptions options;
-        const QString error = parseSimulatorOptions(
-            QStringList { QStringLiteral("zegarnik-recorder-sim"), QStringLiteral("/tmp/rec") } + arguments,
-            recorder, options);
+        const QString error = parseArguments(arguments, recorder, options);
         QCOMPARE(error.isEmpty(), restartMs >= 0);
         if (restartMs >= 0)
             QCOMPARE(options.restartMs, restartMs);
+    }
+
+    void clockOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("drift"); // INT_MIN: refused
+        QTest::addColumn<bool>("readable");
+        const auto args = [](const char *text) { return QString::fromUtf8(text).split(u' '); };
+        QTest::newRow("not given") << QStringList() << 0 << true;
+        QTest::newRow("fast") << args("--clock-drift 95") << 95 << true;
+        QTest::newRow("with a plus") << args("--clock-drift=+95") << 95 << true;
+        QTest::newRow("slow") << args("--clock-drift -3600") << -3600 << true;
+        QTest::newRow("a leading zero is decimal") << args("--clock-drift=010") << 10 << true;
+        QTest::newRow("no clock read") << args("--no-clock-read") << 0 << false;
+        QTest::newRow("both") << args("--clock-drift=-7500 --no-clock-read") << -7500 << false;
+        QTest::newRow("a fraction") << args("--clock-drift=1.5") << INT_MIN << true;
+        QTest::newRow("a unit") << args("--clock-drift=95s") << INT_MIN << true;
+        QTest::newRow("beyond int") << args("--clock-drift=99999999999") << INT_MIN << true;
+        QTest::newRow("before 2000") << args("--clock-drift=-2000000000") << INT_MIN << true;
+    }
+    void clockOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, drift);
+        QFETCH(bool, readable);
+        SimulatedRecorder recorder;
+        SimulatorOptions options;
+        const QString error = parseArguments(arguments, recorder, options);
+        QCOMPARE(error.isEmpty(), drift != INT_MIN);
+        if (drift == INT_MIN)
+            return;
+        QCOMPARE(options.clockDriftSeconds, drift);
+        QCOMPARE(recorder.clockReadable, readable);
+    }
+
+    // The drift holds from the start until the clock is set; from then on the
+    // clock runs from the time set.
+    void driftingClockUntilSet()
+    {
+        SimulatedRecorder recorder;
+        runRecorderClock(recorder, -7500);
+        SimulatedHidPort port(recorder);
+        DeviceLink link(port.open(RecorderVendorId, 4));
+        const std::optional<QDateTime> before = readRecorderClock(link);
+        QVERIFY(before);
+        QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(*before) + 7500) <= 2);
+        QVERIFY(!sendRecorderClock(link, QDateTime::currentDateTime()));
+        const std::optional<QDateTime> after = readRecorderClock(link);
+        QVERIFY(after);
+        QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(*after)) <= 2);
     }
 
     // The folder is made when missing; a stopped simulator is a recorder pulled out.

@@ -9,6 +9,7 @@
 // most 64 taken), its high bit "another report answers the same output
 // report". When the script runs out the recorder is gone.
 
+#include "device/clock_drift.h"
 #include "device/connection.h"
 #include "device/device_link.h"
 #include "device/download.h"
@@ -111,8 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CardBytes card {};
     if (flags & 0x10)
         takeCardNumber(*link, card);
-    if (flags & 0x20)
-        sendRecorderClock(*link, QDateTime(QDate(2024, 3, 12), QTime(8, 30, 5)));
+    if (flags & 0x20) {
+        // The clock block as the recorder gave it: any bytes, a date or nothing.
+        const QDateTime now(QDate(2024, 3, 12), QTime(8, 30, 5));
+        if (const std::optional<QDateTime> reading = readRecorderClock(*link)) {
+            FUZZ_CHECK(reading->isValid());
+            FUZZ_CHECK(clockDriftLine(clockDriftSeconds(*reading, now)).startsWith(u"Zegar urządzenia"));
+        }
+        sendRecorderClock(*link, now);
+    }
 
     Database db;
     SilentPrompter prompter;

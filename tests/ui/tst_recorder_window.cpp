@@ -4,6 +4,7 @@
 
 #include "controllers/recorder_controller.h"
 #include "device/device_link.h"
+#include "device/recorder_clock.h"
 #include "device/recorder_session.h"
 #include "sim/simulated_recorder.h"
 #include "store/cards.h"
@@ -184,6 +185,23 @@ private slots:
                                          "Czy chcesz zmienić dane jej pracownika?") });
         QCOMPARE(f.window().viewState.selectedCard, Card);
         QVERIFY(f.timers.isArmed(CardPollTimer));
+    }
+
+    // The clock button: the message area says how far the recorder's clock
+    // was off, then gives the new date.
+    void clockButtonShowsTheDrift()
+    {
+        RecorderWindowFixture f;
+        QVERIFY(f.startConnected());
+        f.recorder.setClock(f.clock.now().addSecs(-192));
+        f.window().syncClockButton->click();
+        QVERIFY(f.settled());
+        QVERIFY2(f.window().messageText().endsWith(
+                     QStringLiteral("Zegar urządzenia różnił się o \u22123 min 12 s (spóźniał się)\n")
+                     + newDateLine(f.clock.now()) + u'\n'),
+            qPrintable(f.window().messageText()));
+        QCOMPARE(f.recorder.clock, f.clock.now());
+        QVERIFY(f.prompter.prompts().isEmpty());
     }
 
     void clockButtonWithoutARecorder()
