@@ -21,7 +21,7 @@
 namespace {
 
 const char ReportHelp[]
-    = "Użycie: zegarnik-cli [--dir KATALOG] report --month RRRR-MM --kind single|selected|daily\n"
+    = "Użycie: zegarnik-cli [--dir KATALOG] report --month RRRR-MM --kind single|selected|daily|summary\n"
       "                     --format txt|csv-excel|csv-plain|pdf\n"
       "                     [--employee KARTA] [--select KARTA[,KARTA...]] [--company] [--output PLIK]\n"
       "                     [--dpi N] [--each-on-new-page]\n"
@@ -34,6 +34,8 @@ const char ReportHelp[]
       "                      selected - ewidencje wybranych pracowników w kolejności tabeli;\n"
       "                                 pracownicy bez zdarzeń w miesiącu są pomijani\n"
       "                      daily    - raport dzienny wszystkich pracowników\n"
+      "                      summary  - zestawienie miesięczne: dni i czas pracy, urlopy\n"
+      "                                 i dni do sprawdzenia każdego pracownika\n"
       "  --format FORMAT     txt       - plik tekstowy ze znakiem BOM, jak przycisk \"Zapis txt\"\n"
       "                      csv-excel - CSV zaczynający się znakiem BOM,\n"
       "                                  jak przycisk \"Zapis csv (Excel)\"\n"
@@ -80,6 +82,8 @@ std::optional<ReportKind> kindFromName(const QString &name)
         return ReportKind::Selected;
     if (name == u"daily")
         return ReportKind::Daily;
+    if (name == u"summary")
+        return ReportKind::Summary;
     return std::nullopt;
 }
 
@@ -125,7 +129,8 @@ QString takeValue(const QString &name, const QString &value, ReportArguments &pa
     } else if (name == u"kind") {
         parsed.kind = kindFromName(value);
         if (!parsed.kind)
-            return QStringLiteral("nieznany rodzaj raportu: %1 (single, selected lub daily)").arg(value);
+            return QStringLiteral("nieznany rodzaj raportu: %1 (single, selected, daily lub summary)")
+                .arg(value);
     } else if (name == u"format") {
         parsed.pdf = value == u"pdf";
         parsed.format = formatFromName(value);
@@ -224,6 +229,7 @@ int runReport(const CliContext &context, const QStringList &args)
     request.month = parsed.month;
     request.selectedMode = *parsed.kind == ReportKind::Selected;
     request.dailyMode = *parsed.kind == ReportKind::Daily;
+    request.summaryMode = *parsed.kind == ReportKind::Summary;
     ReportOptions options;
     options.includeCompany = parsed.company;
 

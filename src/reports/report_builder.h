@@ -17,12 +17,15 @@ struct ReportRequest {
     bool eachOnNewPage = false;
     bool selectedMode = false;
     bool dailyMode = false;
+    bool summaryMode = false; // the month summary of every employee
 };
 
-enum class ReportKind { Single, Selected, Daily };
+enum class ReportKind { Single, Selected, Daily, Summary };
 
 inline ReportKind reportKind(const ReportRequest &request)
 {
+    if (request.summaryMode)
+        return ReportKind::Summary;
     if (request.dailyMode)
         return ReportKind::Daily;
     return request.selectedMode ? ReportKind::Selected : ReportKind::Single;

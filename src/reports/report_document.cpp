@@ -1,6 +1,7 @@
 #include "reports/report_document.h"
 
 #include "reports/daily_report.h"
+#include "reports/month_summary.h"
 #include "reports/monthly_report.h"
 #include "reports/work_time.h"
 
@@ -41,6 +42,12 @@ void appendBody(ReportBuilder &builder, const ReportOptions &options, Form form)
         }
         return;
     }
+    case ReportKind::Summary:
+        if (form == Form::Text)
+            monthSummaryText(builder);
+        else
+            monthSummaryCsv(builder, options.csvDecimalSeparator);
+        return;
     case ReportKind::Daily: {
         const std::vector<MonthDays> all = collectAllEmployees(builder.db, builder.request);
         for (uint32_t d = 0; d < MonthDaySlots; ++d) {

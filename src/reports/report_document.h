@@ -4,6 +4,7 @@
 
 #include "reports/report_builder.h"
 
+#include <QChar>
 #include <functional>
 
 struct ReportOptions {
@@ -12,6 +13,9 @@ struct ReportOptions {
     // Whether row i of the report list is ticked (selected report); an empty
     // function ticks every row.
     std::function<bool(uint32_t row)> isRowChecked;
+    // Between the whole and the fraction of decimal hours in a CSV document:
+    // the spreadsheet flavour takes the Polish comma, the plain one a point.
+    QChar csvDecimalSeparator = u'.';
 };
 
 // Replaces reportText with the text document of the request's kind.

@@ -23,7 +23,9 @@ void buildReportFileText(ReportBuilder &builder, ReportFileFormat format, const 
         return;
     }
     builder.reportText = reportFileStart(format);
-    buildReportCsv(builder, options);
+    ReportOptions csvOptions = options;
+    csvOptions.csvDecimalSeparator = format == ReportFileFormat::SpreadsheetCsv ? u',' : u'.';
+    buildReportCsv(builder, csvOptions);
 }
 
 QByteArray reportFileBytes(const QString &text)

@@ -1,6 +1,7 @@
 #include "reports/report_printout.h"
 
 #include "reports/daily_report.h"
+#include "reports/month_summary.h"
 #include "reports/monthly_report.h"
 #include "reports/work_time.h"
 #include "store/cards.h"
@@ -24,7 +25,8 @@ constexpr qreal Unclipped = 1e7;
 
 // The report texts line their columns up with tabs every eight characters of
 // a fixed-width font: a timesheet's columns start at characters 0, 16, 32,
-// 48 and 64, a day's at 0, 32, 48 and 64.
+// 48 and 64, a day's at 0, 32, 48 and 64, the month summary's at 0, 32 and
+// every eight after.
 constexpr int TextTabWidth = 8;
 
 // Lines a timesheet or day needs besides its rows: the estimate asks for this
@@ -51,14 +53,14 @@ struct TableColumns {
 // page's edge; the fields then start on a grid of the font's characters, as
 // in the text report, and run on as far as the text area.
 template<size_t Rules>
-TableColumns tableColumns(
-    const PrintGeometry &g, const std::array<int, Rules> &rules, const QList<int> &textStart, int charWidth)
+TableColumns tableColumns(const PrintGeometry &g, const std::array<int, Rules> &rules, int tableRight,
+    const QList<int> &textStart, int charWidth)
 {
     TableColumns columns;
     columns.textStart = textStart;
-    if (g.tableRight > g.margin) {
+    if (tableRight > g.margin) {
         columns.left = QList<int> { g.margin } + QList<int>(rules.begin(), rules.end());
-        columns.right = QList<int>(rules.begin(), rules.end()) + QList<int> { g.tableRight };
+        columns.right = QList<int>(rules.begin(), rules.end()) + QList<int> { tableRight };
         return columns;
     }
     for (int start : textStart) {
@@ -111,8 +113,12 @@ public:
         const int charWidth = metrics.averageCharWidth();
         // Text keeps half a character clear of the rule on either side.
         m_cellPadding = charWidth / 2;
-        m_timesheetColumns = tableColumns(m_geometry, m_geometry.timesheetRules, { 0, 16, 32, 48, 64 }, charWidth);
-        m_dailyColumns = tableColumns(m_geometry, m_geometry.dailyRules, { 0, 32, 48, 64 }, charWidth);
+        const PrintGeometry &g = m_geometry;
+        m_timesheetColumns
+            = tableColumns(g, g.timesheetRules, g.tableRight, { 0, 16, 32, 48, 64 }, charWidth);
+        m_dailyColumns = tableColumns(g, g.dailyRules, g.tableRight, { 0, 32, 48, 64 }, charWidth);
+        m_summaryColumns = tableColumns(
+            g, g.summaryRules, g.summaryRight, { 0, 32, 40, 48, 56, 64, 72, 80, 88 }, charWidth);
     }
 
     PrintoutPages run()
@@ -132,6 +138,9 @@ public:
             break;
         case ReportKind::Daily:
             drawDaily();
+            break;
+        case ReportKind::Summary:
+            drawSummary();
             break;
         }
         // With a page per timesheet every page has its number already, unless
@@ -165,6 +174,139 @@ private:
             if (m_eachOnNewPage)
                 drawPageNumber();
         }
+    }
+
+    // The month summary: its title, its table of employees continued on as
+    // many pages as it needs, then its days to check as plain lines.
+    void drawSummary()
+    {
+        const MonthSummary summary = computeMonthSummary(m_builder.db, m_builder.request);
+        m_builder.reportText = QStringLiteral("\r\n");
+        summaryTitleText(m_builder);
+        summaryColumnsText(m_builder);
+        const QStringList header = pieceLines();
+        // An empty line, the title and the column line: the table's pitch.
+        m_lineHeight = measure(header.join(QStringLiteral("\r\n"))) / int(header.size());
+        m_y += m_lineHeight;
+        drawPlainLine(header[1]);
+        m_y += m_lineHeight;
+
+        QStringList rows;
+        for (const SummaryRow &row : summary.rows) {
+            m_builder.reportText.clear();
+            summaryRowText(m_builder, row);
+            rows += pieceLines();
+        }
+        m_builder.reportText.clear();
+        summaryTotalText(m_builder, summary.total);
+        rows += pieceLines();
+        drawSummaryTable(header[2], rows);
+
+        m_builder.reportText.clear();
+        summaryChecksTitleText(m_builder);
+        for (const SummaryCheck &check : summary.checks)
+            summaryCheckText(m_builder, check);
+        if (summary.checks.empty())
+            summaryNoChecksText(m_builder);
+        QStringList checks;
+        for (const QString &line : pieceLines())
+            checks += wrappedLines(line);
+        // The heading goes with its first line, after an empty line.
+        if (!fitsLines(3))
+            breakPage();
+        else
+            m_y += m_lineHeight;
+        for (qsizetype i = 0; i < checks.size(); ++i) {
+            if (i > 1 && !fitsLines(1))
+                breakPage();
+            drawPlainLine(checks[i]);
+            m_y += m_lineHeight;
+        }
+    }
+
+    // The lines of the piece in reportText, without the last line end.
+    QStringList pieceLines() const
+    {
+        QStringList lines = m_builder.reportText.split(QStringLiteral("\r\n"));
+        if (lines.size() > 1 && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    bool fitsLines(int lines) const { return m_y + int64_t(lines) * m_lineHeight <= m_geometry.textBottom; }
+
+    // The column line, then the rows, each ruled off from the one before. A
+    // row that would pass the bottom of the text area goes to the next page,
+    // under the column line again; every page holds at least one row.
+    void drawSummaryTable(const QString &columnLine, const QStringList &rows)
+    {
+        int top = m_y;
+        drawSummaryLine(columnLine);
+        int rowsHere = 0;
+        for (const QString &row : rows) {
+            if (rowsHere > 0 && !fitsLines(1)) {
+                closeSummaryTable(top);
+                breakPage();
+                top = m_y;
+                drawSummaryLine(columnLine);
+                rowsHere = 0;
+            }
+            drawLine(m_geometry.margin, m_y, m_geometry.summaryRight, m_y);
+            drawSummaryLine(row);
+            ++rowsHere;
+        }
+        closeSummaryTable(top);
+    }
+
+    void drawSummaryLine(const QString &line)
+    {
+        drawLines(line, m_lineHeight, &m_summaryColumns);
+        m_y += m_lineHeight;
+    }
+
+    void closeSummaryTable(int top)
+    {
+        drawFrame(top, m_y, m_geometry.summaryRight);
+        for (int x : m_geometry.summaryRules)
+            drawLine(x, top, x, m_y);
+    }
+
+    // A line broken between words where it would pass the right edge of the
+    // text area, as a day with many clock times or a long name makes it;
+    // the lines after the first are indented.
+    QStringList wrappedLines(const QString &line) const
+    {
+        const QFontMetrics metrics = m_painter.fontMetrics();
+        const int width = m_geometry.textRight - m_geometry.margin - m_cellPadding;
+        const QString indent = QStringLiteral("    ");
+        QStringList lines;
+        QString current;
+        bool hasWord = false;
+        for (const QString &word : line.split(u' ')) {
+            const QString longer = hasWord ? current + u' ' + word : current + word;
+            if (hasWord && !word.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines.append(current);
+                current = indent + word;
+            } else {
+                current = longer;
+            }
+            hasWord = hasWord || !word.isEmpty();
+        }
+        lines.append(current);
+        return lines;
+    }
+
+    // A line at the left of the text area, cut short with "…" at its right
+    // edge where a single word is wider than the whole line.
+    void drawPlainLine(const QString &line)
+    {
+        if (!m_drawing || line.isEmpty())
+            return;
+        const int x = m_geometry.margin + m_cellPadding;
+        const QString shown
+            = m_painter.fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, m_geometry.textRight - x));
+        if (!shown.isEmpty())
+            m_painter.drawText(QPoint(x, m_y + m_ascent), shown);
     }
 
     void drawDaily()
@@ -329,7 +471,7 @@ private:
         // From the top of the column line to the top of the SUMA line, which
         // stands under the frame.
         const int top = m_y - m_lineHeight;
-        drawFrame(top, top + h);
+        drawFrame(top, top + h, g.tableRight);
         for (int x : g.timesheetRules)
             drawLine(x, top, x, top + h);
         m_y += h;
@@ -351,16 +493,15 @@ private:
         // Around the employee rows; the day header stands above the frame.
         const int top = m_y + 2 * m_lineHeight;
         const int bottom = m_y - m_lineHeight + h;
-        drawFrame(top, bottom);
+        drawFrame(top, bottom, g.tableRight);
         for (int x : g.dailyRules)
             drawLine(x, top, x, bottom);
         m_y += h;
     }
 
-    void drawFrame(int top, int bottom)
+    void drawFrame(int top, int bottom, int right)
     {
         const int left = m_geometry.margin;
-        const int right = m_geometry.tableRight;
         drawLine(left, top, right, top);
         drawLine(right, top, right, bottom);
         drawLine(right, bottom, left, bottom);
@@ -374,6 +515,7 @@ private:
     const PrintGeometry m_geometry;
     TableColumns m_timesheetColumns;
     TableColumns m_dailyColumns;
+    TableColumns m_summaryColumns;
     int m_ascent = 0;
     int m_cellPadding = 0;
     bool m_eachOnNewPage = false;
@@ -399,6 +541,13 @@ PrintGeometry printGeometry(int dpi, QSize page)
     g.bracketRight = 1000 * g.scale;
     g.timesheetRules = { 698 * g.scale, 1095 * g.scale, 1498 * g.scale, 1898 * g.scale };
     g.dailyRules = { 1095 * g.scale, 1498 * g.scale, 1898 * g.scale };
+    // The name column takes what the eight number columns leave; each of
+    // those holds its heading in a common sans-serif font, and the two times
+    // a total of five-digit hours (a hundred employees' month).
+    g.summaryRight = std::max(g.margin, std::min(g.tableRight, g.textRight));
+    const std::array<int, 8> summaryRules = { 830, 950, 1160, 1370, 1520, 1685, 1865, 2010 };
+    for (size_t i = 0; i < summaryRules.size(); ++i)
+        g.summaryRules[i] = std::min(summaryRules[i] * g.scale, g.summaryRight);
     return g;
 }
 
@@ -456,6 +605,9 @@ QString printJobName(const ReportBuilder &builder)
         break;
     case ReportKind::Daily:
         title = QStringLiteral("Raport dzienny");
+        break;
+    case ReportKind::Summary:
+        title = QStringLiteral("Zestawienie miesięczne");
         break;
     }
     // The month in words: the print dialog offers the name as a PDF's file

@@ -45,6 +45,10 @@ struct PrintGeometry {
     int bracketRight = 0;
     std::array<int, 4> timesheetRules {};
     std::array<int, 3> dailyRules {};
+    // The month summary's table ends at the table right edge or at the text
+    // area's, whichever is less; its rules never pass that end.
+    int summaryRight = 0;
+    std::array<int, 8> summaryRules {};
 };
 
 PrintGeometry printGeometry(int dpi, QSize page);

@@ -108,6 +108,12 @@ private slots:
                                    << QStringLiteral("daily.txt");
         QTest::newRow("daily csv-excel, company ignored") << QStringLiteral(
             "--company --kind daily --format csv-excel") << QStringLiteral("daily-excel.csv");
+        QTest::newRow("summary txt") << QStringLiteral("--kind summary --format txt")
+                                     << QStringLiteral("summary.txt");
+        QTest::newRow("summary csv-excel")
+            << QStringLiteral("--kind summary --format csv-excel") << QStringLiteral("summary-excel.csv");
+        QTest::newRow("summary csv-plain, company ignored") << QStringLiteral(
+            "--kind summary --format csv-plain --company") << QStringLiteral("summary-plain.csv");
     }
     void outputFileIsTheDialogsFile()
     {
@@ -133,6 +139,10 @@ private slots:
         QCOMPARE(result.status, int(CliOk));
         QCOMPARE(result.out, goldenText(QStringLiteral("single-excel.csv")).sliced(1).toUtf8());
         QVERIFY(result.out.startsWith("Ewidencja czasu pracy,03.2024\r\n"));
+
+        result = run(reportArgs(QStringLiteral("--kind summary --format csv-plain")));
+        QCOMPARE(result.status, int(CliOk));
+        QCOMPARE(result.out, goldenText(QStringLiteral("summary-plain.csv")).toUtf8());
     }
 
     void selectTicksTheListedEmployees()
@@ -204,6 +214,15 @@ private slots:
         QTest::newRow("daily with employee")
             << report(month + QStringLiteral("--kind daily --format txt --employee 00a1b2c3d4"))
             << int(CliUsageError);
+        QTest::newRow("summary with employee")
+            << report(month + QStringLiteral("--kind summary --format txt --employee 00a1b2c3d4"))
+            << int(CliUsageError);
+        QTest::newRow("summary with select")
+            << report(month + QStringLiteral("--kind summary --format csv-plain --select 00a1b2c3d4"))
+            << int(CliUsageError);
+        QTest::newRow("a page each for the summary")
+            << report(month + QStringLiteral("--kind summary --format pdf --output x.pdf --each-on-new-page"))
+            << int(CliUsageError);
         QTest::newRow("daily with select")
             << report(month + QStringLiteral("--kind daily --format txt --select 00a1b2c3d4"))
             << int(CliUsageError);
@@ -248,7 +267,7 @@ private slots:
         const QString help = QString::fromUtf8(result.out);
         for (const char *option : { "--dir", "--month", "--kind", "--format", "--employee", "--select",
                  "--company", "--output", "single", "selected", "daily", "txt", "csv-excel", "csv-plain",
-                 "pdf", "--dpi", "--each-on-new-page" })
+                 "pdf", "--dpi", "--each-on-new-page", "summary" })
             QVERIFY2(help.contains(QLatin1String(option)), option);
 
         const CliRun global = run({ QStringLiteral("--help") });
@@ -274,6 +293,8 @@ private slots:
             << QStringLiteral("--kind selected --company") << 600 << 0;
         QTest::newRow("daily") << QStringLiteral("--kind daily --company") << 600 << 0;
         QTest::newRow("single") << QStringLiteral("--kind single --employee 00a1b2c3d4") << 600 << 1;
+        QTest::newRow("summary") << QStringLiteral("--kind summary --company") << 600 << 1;
+        QTest::newRow("summary, 300 dpi") << QStringLiteral("--kind summary --company --dpi 300") << 300 << 0;
     }
     void pdfIsThePrintout()
     {
@@ -294,6 +315,7 @@ private slots:
             request.month = 3;
             request.selectedMode = options.contains(u"selected");
             request.dailyMode = options.contains(u"daily");
+            request.summaryMode = options.contains(u"summary");
             ReportOptions printout;
             printout.includeCompany = true;
             pages = recordedPages(request, printout, dpi);

@@ -119,7 +119,7 @@ private slots:
         row("report: empty month after =", report("--month="), CliUsageError, badMonth.arg(QString()));
         row("report: bad month", report("--month 2024-13"), CliUsageError, badMonth.arg(u"2024-13"));
         row("report: bad kind", report("--kind weekly"), CliUsageError,
-            QStringLiteral("nieznany rodzaj raportu: weekly (single, selected lub daily)"));
+            QStringLiteral("nieznany rodzaj raportu: weekly (single, selected, daily lub summary)"));
         row("report: bad format", report("--format=html"), CliUsageError,
             QStringLiteral("nieznany format: html (txt, csv-excel, csv-plain lub pdf)"));
         row("report: empty card in --select", report("--select ,00a1b2c3d4"), CliUsageError,
@@ -145,7 +145,7 @@ private slots:
         row("report: unknown option before a bad month", report("--colour --month 2024-13"), CliUsageError,
             QStringLiteral("nieznana opcja: --colour"));
         row("report: bad kind before a bad month", report("--kind weekly --month 2024-13"), CliUsageError,
-            QStringLiteral("nieznany rodzaj raportu: weekly (single, selected lub daily)"));
+            QStringLiteral("nieznany rodzaj raportu: weekly (single, selected, daily lub summary)"));
         row("report: bad value before a missing one", report("--format html --output --company"),
             CliUsageError, QStringLiteral("nieznany format: html (txt, csv-excel, csv-plain lub pdf)"));
         row("report: --company=value before an unknown option", report("--company=1 --colour"), CliUsageError,

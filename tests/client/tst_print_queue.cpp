@@ -91,6 +91,7 @@ ReportRequest marchRequest(ReportKind kind, uint32_t employeeIndex)
     request.employeeIndex = employeeIndex;
     request.selectedMode = kind == ReportKind::Selected;
     request.dailyMode = kind == ReportKind::Daily;
+    request.summaryMode = kind == ReportKind::Summary;
     return request;
 }
 
@@ -101,6 +102,8 @@ QString kindName(ReportKind kind)
         return QStringLiteral("single");
     case ReportKind::Selected:
         return QStringLiteral("selected");
+    case ReportKind::Summary:
+        return QStringLiteral("summary");
     case ReportKind::Daily:
         break;
     }
@@ -171,6 +174,14 @@ void addReportRows(const QString &suffix, const MoreColumns &more)
     add("busy, selected, each on a new page",
         { Busy, ReportKind::Selected, QString(), true, false, 7, TimesheetHeader + MarchStaff + BusyStaff,
             {} });
+    add("march, summary with company",
+        { March, ReportKind::Summary, QString(), false, true, 0,
+            MarchStaff
+                + QStringList { company, QStringLiteral("Pracownik"), QStringLiteral("Razem"),
+                    QStringLiteral("Dni do sprawdzenia"), QStringLiteral("20:06"), QStringLiteral("60:21") },
+            { QStringLiteral("Zając Ewa"), QStringLiteral("SUMA:") } });
+    add("busy, summary", { Busy, ReportKind::Summary, QString(), false, false, 1,
+                             MarchStaff + BusyStaff + QStringList { QStringLiteral("Razem") }, {} });
     // The long name is cut to its column.
     add("busy, daily with company",
         { Busy, ReportKind::Daily, QString(), false, true, 0,

@@ -3,9 +3,9 @@
 // line accepts (1 to 4800 dpi) on A4: every page is numbered once, whatever
 // the names and events make of the text.
 //
-// Input: a byte of choices (kind, company block, a page per timesheet), the
-// resolution (two bytes), users.txt and company.txt (each after a two-byte
-// length), then events.dat.
+// Input: a byte of choices (kind, company block, a page per timesheet; the
+// month summary when its top bit is set), the resolution (two bytes),
+// users.txt and company.txt (each after a two-byte length), then events.dat.
 
 #include "event_years.h"
 #include "fuzz_support.h"
@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     request.month = month->month;
     request.selectedMode = choices % 3 == 1;
     request.dailyMode = choices % 3 == 2;
+    request.summaryMode = choices & 128;
     request.employeeIndex = db.users.empty() ? 0 : (choices >> 4) % db.userCount();
     request.eachOnNewPage = choices & 4;
     ReportOptions options;

@@ -45,6 +45,11 @@ private slots:
             << ReportKind::Daily << excel << true << QStringLiteral("daily-excel.csv");
         QTest::newRow("daily plain") << ReportKind::Daily << plain << false
                                      << QStringLiteral("daily-plain.csv");
+        QTest::newRow("summary txt") << ReportKind::Summary << txt << false << QStringLiteral("summary.txt");
+        QTest::newRow("summary excel")
+            << ReportKind::Summary << excel << false << QStringLiteral("summary-excel.csv");
+        QTest::newRow("summary plain, company box ignored")
+            << ReportKind::Summary << plain << true << QStringLiteral("summary-plain.csv");
     }
     void files()
     {
@@ -59,6 +64,7 @@ private slots:
         ReportRequest request = report_test::request();
         request.selectedMode = kind == ReportKind::Selected;
         request.dailyMode = kind == ReportKind::Daily;
+        request.summaryMode = kind == ReportKind::Summary;
         if (kind == ReportKind::Single)
             request.employeeIndex = findUserByCard(db, QStringLiteral("00a1b2c3d4"));
         ReportBuilder builder { db, request, {} };

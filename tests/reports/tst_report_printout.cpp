@@ -5,6 +5,7 @@
 #include "reports/report_printout.h"
 
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -264,6 +265,38 @@ void verifyInColumn(const RecordedPage &page, const QString &text, int left, int
                        .arg(right)));
 }
 
+// The month summary's column rules at each resolution of dpiRows; its table
+// ends at the table right edge or the text area's, whichever is less.
+QList<int> summaryRules(int dpi)
+{
+    const int scale = dpi / 300;
+    QList<int> rules;
+    for (int x : { 830, 950, 1160, 1370, 1520, 1685, 1865, 2010 })
+        rules.append(x * scale);
+    return rules;
+}
+
+int summaryRight(const Positions &at, QSize page)
+{
+    return std::min(at.tableRight, page.width() - at.margin);
+}
+
+// The rules between the rows, the frame and the column rules of a part of
+// the summary's table: the column line from top, then `rows` rows.
+QList<QLine> summaryTableLines(
+    const Positions &at, int right, const QList<int> &rules, int top, int rows, int lineHeight)
+{
+    QList<QLine> lines;
+    for (int k = 1; k <= rows; ++k)
+        lines.append(QLine(at.margin, top + k * lineHeight, right, top + k * lineHeight));
+    const int bottom = top + (rows + 1) * lineHeight;
+    lines += { QLine(at.margin, top, right, top), QLine(right, top, right, bottom),
+        QLine(right, bottom, at.margin, bottom), QLine(at.margin, bottom, at.margin, top) };
+    for (int x : rules)
+        lines.append(QLine(x, top, x, bottom));
+    return lines;
+}
+
 } // namespace
 
 class TestReportPrintout : public QObject {
@@ -327,6 +360,162 @@ private slots:
                     verifyInColumn(page, text, edges[c], edges[c + 1]);
             }
         }
+    }
+
+    // The summary: the title, one ruled table of the employees and the total
+    // with every field in its column, then the days to check under it.
+    void summaryTableWithCompany_data()
+    {
+        addDpiColumns();
+        for (const DpiRow &row : dpiRows)
+            addDpiRow(row);
+    }
+    void summaryTableWithCompany()
+    {
+        QFETCH(int, dpi);
+        const Positions at = fetchPositions();
+        Database db;
+        addCompany(db);
+        addKowalska(db);
+        addWorker(db, QStringLiteral("0000000002"), QStringLiteral("Nowak Ewa"), 1);
+        addEvent(db, CardEvent, QStringLiteral("0000000002"), 2, 9, 0);
+        // Nothing in the month: no row.
+        addUser(db, QStringLiteral("0000000003"), QStringLiteral("Malinowski Piotr"), QString());
+        ReportRequest summary = request();
+        summary.summaryMode = true;
+        ReportOptions options;
+        options.includeCompany = true;
+
+        const Printed printed = print(db, summary, options, dpi, a4(dpi));
+        QCOMPARE(printed.result, 1);
+        QCOMPARE(printed.pages.size(), size_t(1));
+        const RecordedPage &page = printed.pages[0];
+        const QStringList table
+            = { QStringLiteral("Pracownik|Dni|Czas|Godziny|Zdrow.|Na żąd.|Planowy|Nieob.|Do spr."),
+                  QStringLiteral("Kowalska Anna K1|2|16:04|16,07|0|0|1|0|0"),
+                  QStringLiteral("Nowak Ewa|1|8:00|8,00|0|0|0|0|1"),
+                  QStringLiteral("Razem|3|24:04|24,07|0|0|1|0|1") };
+        const QStringList checks = { QStringLiteral("Dni do sprawdzenia"),
+            QStringLiteral("Nowak Ewa  - 02.03.2024 Sob. - wejście 9:00 bez wyjścia; godziny: 9:00"),
+            QStringLiteral("1.") };
+        QCOMPARE(texts(page),
+            companyLines + QStringList { QStringLiteral("Zestawienie miesięczne - 03.2024") } + table
+                + checks);
+
+        // An empty line and the title above the table, one line height each.
+        const int company = blockHeight(dpi, 5);
+        const int lineHeight = blockHeight(dpi, 3) / 3;
+        const int top = at.margin + company + 2 * lineHeight;
+        const int right = summaryRight(at, a4(dpi));
+        QCOMPARE(recordedLines(page),
+            bracketLines(at, company) + summaryTableLines(at, right, summaryRules(dpi), top, 3, lineHeight));
+        for (qsizetype k = 0; k < table.size(); ++k) {
+            const qreal baseline = baselineOf(page, table[k]);
+            QVERIFY(baseline > top + k * lineHeight && baseline <= top + (k + 1) * lineHeight);
+        }
+        verifyPageNumber(page, 1, dpi, a4(dpi), at);
+
+        if (at.margin > 0) {
+            const QList<int> edges = QList<int> { at.margin } + summaryRules(dpi) + QList<int> { right };
+            const QList<QStringList> columns = {
+                { QStringLiteral("Pracownik"), QStringLiteral("Kowalska Anna K1"), QStringLiteral("Razem") },
+                { QStringLiteral("Dni") },
+                { QStringLiteral("Czas"), QStringLiteral("16:04"), QStringLiteral("24:04") },
+                { QStringLiteral("Godziny"), QStringLiteral("16,07"), QStringLiteral("24,07") },
+                { QStringLiteral("Zdrow.") }, { QStringLiteral("Na żąd.") }, { QStringLiteral("Planowy") },
+                { QStringLiteral("Nieob.") }, { QStringLiteral("Do spr.") }
+            };
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                for (const QString &text : columns[c])
+                    verifyInColumn(page, text, edges[c], edges[c + 1]);
+            }
+        }
+    }
+
+    // A summary longer than a page goes on, with the column line on top of
+    // each part of its table; nothing is drawn under the text area, and a
+    // page range draws its pages as they stand in the whole printout.
+    void longSummarySpansPages()
+    {
+        Database db;
+        addCompany(db);
+        QStringList rows;
+        QStringList checks;
+        for (int i = 1; i <= 150; ++i) {
+            const QString card = QStringLiteral("00000%1").arg(i, 5, 10, QChar(u'0'));
+            const QString name = QStringLiteral("Nowak %1").arg(i, 3, 10, QChar(u'0'));
+            addWorker(db, card, name, 1);
+            const bool open = i % 3 == 0;
+            if (open) {
+                addEvent(db, CardEvent, card, 2, 9, 0);
+                checks.append(
+                    name + QStringLiteral("  - 02.03.2024 Sob. - wejście 9:00 bez wyjścia; godziny: 9:00"));
+            }
+            rows.append(name + QStringLiteral("|1|8:00|8,00|0|0|0|0|") + (open ? u'1' : u'0'));
+        }
+        ReportRequest summary = request();
+        summary.summaryMode = true;
+        ReportOptions options;
+        options.includeCompany = true;
+        const int dpi = 300;
+        const QSize size = a4(dpi);
+        const Positions at { 300, 2200, 1000, {}, {} };
+        const QString columnLine
+            = QStringLiteral("Pracownik|Dni|Czas|Godziny|Zdrow.|Na żąd.|Planowy|Nieob.|Do spr.");
+
+        const Printed printed = print(db, summary, options, dpi, size);
+        QVERIFY(printed.result >= 3);
+        QCOMPARE(printed.pages.size(), size_t(printed.result));
+        QCOMPARE(printed.newPageCalls, printed.result - 1);
+        QStringList drawnRows;
+        QStringList drawnChecks;
+        int totals = 0;
+        for (size_t p = 0; p < printed.pages.size(); ++p) {
+            const RecordedPage &page = printed.pages[p];
+            const QStringList lines = texts(page);
+            QCOMPARE(lines.mid(0, 5), companyLines);
+            QCOMPARE(lines.last(), QString::number(p + 1) + u'.');
+            verifyPageNumber(page, int(p) + 1, dpi, size, at);
+            if (p == 0)
+                QCOMPARE(lines[5], QStringLiteral("Zestawienie miesięczne - 03.2024"));
+            qsizetype pageRows = 0;
+            for (const QString &line : lines) {
+                if (line.startsWith(u"Nowak") && line.contains(u'|'))
+                    ++pageRows;
+            }
+            drawnRows += lines.filter(QRegularExpression(QStringLiteral("^(Nowak|Razem)\\b.*\\|")));
+            drawnChecks += lines.filter(QStringLiteral("bez wyjścia"));
+            totals += int(lines.count(QStringLiteral("Razem|150|1200:00|1200,00|0|0|0|0|50")));
+            // Every part of the table starts with the column line and has
+            // its frame and column rules from there to its last row.
+            if (pageRows > 0) {
+                QCOMPARE(lines.count(columnLine), 1);
+                QVERIFY(p == 0 || lines[5] == columnLine);
+                const qsizetype verticals = std::count_if(page.lines.begin(), page.lines.end(),
+                    [](const QLine &line) { return line.x1() == line.x2() && line.y1() != line.y2(); });
+                QCOMPARE(verticals, qsizetype(2 + 8 + 1)); // frame, column rules, company bracket
+            }
+            // Nothing but the page number under the text area.
+            for (const RecordedText &run : page.texts) {
+                if (run.text != QString::number(p + 1) + u'.')
+                    QVERIFY(run.baseline.y() <= size.height() - at.margin);
+                QVERIFY(run.baseline.x() + run.width <= size.width() - at.margin);
+            }
+            for (const QLine &line : page.lines)
+                QVERIFY(std::max(line.y1(), line.y2()) <= size.height() - at.margin);
+        }
+        rows.append(QStringLiteral("Razem|150|1200:00|1200,00|0|0|0|0|50"));
+        QCOMPARE(drawnRows, rows);
+        QCOMPARE(totals, 1);
+        QCOMPARE(drawnChecks, checks);
+
+        QPageRanges second;
+        second.addPage(2);
+        const Printed alone = print(db, summary, options, dpi, size, second);
+        QCOMPARE(alone.result, printed.result);
+        QCOMPARE(alone.pages.size(), size_t(1));
+        QCOMPARE(texts(alone.pages[0]), texts(printed.pages[1]));
+        QCOMPARE(recordedLines(alone.pages[0]), recordedLines(printed.pages[1]));
     }
 
     void selectedEmployeesPages_data()
@@ -598,13 +787,16 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QPageSize::PageSizeId>("paper");
         QTest::addColumn<bool>("daily");
+        QTest::addColumn<bool>("summary");
         for (const int dpi : { 300, 600 }) {
             for (const auto paper : { QPageSize::A4, QPageSize::Letter }) {
                 for (const bool daily : { false, true }) {
                     QTest::addRow("%d dpi, %s, %s", dpi, paper == QPageSize::A4 ? "A4" : "Letter",
                         daily ? "daily" : "timesheets")
-                        << dpi << paper << daily;
+                        << dpi << paper << daily << false;
                 }
+                QTest::addRow("%d dpi, %s, summary", dpi, paper == QPageSize::A4 ? "A4" : "Letter")
+                    << dpi << paper << false << true;
             }
         }
     }
@@ -613,6 +805,7 @@ private slots:
         QFETCH(int, dpi);
         QFETCH(QPageSize::PageSizeId, paper);
         QFETCH(bool, daily);
+        QFETCH(bool, summary);
         Database db;
         addCompany(db);
         const QString longName = QStringLiteral("Wiśniewska-Zawadzka Małgorzata Aleksandra");
@@ -633,11 +826,13 @@ private slots:
         }
         ReportRequest request = report_test::request();
         request.dailyMode = daily;
-        request.selectedMode = !daily;
+        request.selectedMode = !daily && !summary;
+        request.summaryMode = summary;
         ReportOptions options;
         options.includeCompany = true;
 
-        const Printed printed = print(db, request, options, dpi, QPageSize(paper).sizePixels(dpi));
+        const QSize size = QPageSize(paper).sizePixels(dpi);
+        const Printed printed = print(db, request, options, dpi, size);
         QVERIFY(!printed.pages.empty());
         bool longNameCut = false;
         for (const RecordedPage &page : printed.pages) {
@@ -657,11 +852,16 @@ private slots:
                                        .arg(rule.x1())));
                 }
             }
-            for (const RecordedText &run : page.texts)
+            for (const RecordedText &run : page.texts) {
                 longNameCut |= run.text.startsWith(longName.left(10)) && run.text.endsWith(u'…');
+                // The summary's lines of days to check break before the edge.
+                if (summary)
+                    QVERIFY(run.baseline.x() + run.width <= size.width() - dpi);
+            }
         }
-        // The daily rows hold the name and the identifier in the first column.
-        QCOMPARE(longNameCut, daily);
+        // The daily and summary rows hold the name and the identifier in the
+        // first column.
+        QCOMPARE(longNameCut, daily || summary);
     }
 
     // A page range draws its pages as they stand in the whole report, with
