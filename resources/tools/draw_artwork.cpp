@@ -1,4 +1,4 @@
-// Draws the program's own artwork: bitmaps 3000-3021, the two optional report
+// Draws the program's own artwork: bitmaps 3000-3022, the two optional report
 // pictures and the icon. Pure green (0, 255, 0) marks what shows through.
 // Run once after changing a picture: zegarnik-draw-artwork <resources dir>
 
@@ -396,6 +396,15 @@ QList<Art> artwork()
     });
     add(3020, 26, 26, [](QPainter &p, const QSize &s) { checkBox(p, s, true); });
     add(3021, 26, 26, [](QPainter &p, const QSize &s) { checkBox(p, s, false); });
+    // The month summary: a sheet with a small table and its sum.
+    add(3022, 38, 44, [](QPainter &p, const QSize &s) {
+        page(p, QRectF(4, 3, s.width() - 10, s.height() - 6));
+        pen(p, Grey, 1.2);
+        for (const qreal y : { 12.0, 18.0, 24.0 })
+            p.drawLine(QPointF(9, y), QPointF(s.width() - 11, y));
+        p.drawLine(QPointF(19, 10), QPointF(19, 26));
+        labelText(p, QRectF(4, 26, s.width() - 10, 14), QStringLiteral("Σ"), Blue, 13);
+    });
     // The optional pictures of the two report buttons (data directory files).
     list.append({ QStringLiteral("demo/Btn_Raport_User.bmp"), QSize(38, 44), [](QPainter &p, const QSize &s) {
                      page(p, QRectF(4, 3, s.width() - 10, s.height() - 6));

@@ -125,6 +125,7 @@ void Application::connectCommands()
     ReportsController *reports = m_reports.get();
     connect(w, &MainWindow::selectedReportRequested, reports, &ReportsController::selectedEmployeesReport);
     connect(w, &MainWindow::dailyReportRequested, reports, &ReportsController::dailyReport);
+    connect(w, &MainWindow::summaryReportRequested, reports, &ReportsController::summaryReport);
     connect(w, &MainWindow::employeeReportRequested, reports, &ReportsController::employeeReport);
 
     RecorderController *recorder = m_recorder.get();

@@ -37,6 +37,13 @@ void ReportsController::dailyReport(uint32_t year, uint32_t month)
     show(request, true);
 }
 
+void ReportsController::summaryReport(uint32_t year, uint32_t month)
+{
+    ReportRequest request = monthRequest(year, month);
+    request.summaryMode = true;
+    show(request, true);
+}
+
 void ReportsController::employeeReport(const QString &cardText, uint32_t year, uint32_t month)
 {
     ReportRequest request = monthRequest(year, month);

@@ -24,6 +24,7 @@ public slots:
     // From the report buttons.
     void selectedEmployeesReport(uint32_t year, uint32_t month);
     void dailyReport(uint32_t year, uint32_t month);
+    void summaryReport(uint32_t year, uint32_t month);
     // From a double click on a row of the report list.
     void employeeReport(const QString &cardText, uint32_t year, uint32_t month);
 

@@ -59,6 +59,8 @@ void Dispatcher::connectControls()
     connect(w.removeEmployeeButton, &QPushButton::clicked, this, &Dispatcher::removeEmployeeClicked);
     connect(w.selectedReportButton, &QPushButton::clicked, this, &Dispatcher::selectedReportClicked);
     connect(w.dailyReportButton, &QPushButton::clicked, this, &Dispatcher::dailyReportClicked);
+    connect(w.summaryReportButton, &QPushButton::clicked, this,
+        [this] { emit m_window.summaryReportRequested(m_view.treeYear, m_view.treeMonth); });
     connect(w.checkAllButton, &QPushButton::clicked, this, [this] { setAllChecked(true); });
     connect(w.uncheckAllButton, &QPushButton::clicked, this, [this] { setAllChecked(false); });
 
@@ -198,6 +200,7 @@ void Dispatcher::monthPicked()
     w.selectedReportButton->setText(QStringLiteral("           Raport wybranych pracowników:") + second);
     w.employeeReportButton->setText(QStringLiteral("           Raport pojedynczego pracownika:") + second);
     w.dailyReportButton->setText(QStringLiteral("          Raport dzienny:") + second);
+    w.summaryReportButton->setText(QStringLiteral("          Zestawienie miesięczne:") + second);
 }
 
 void Dispatcher::employeeFocused()

@@ -246,6 +246,11 @@ void MainWindow::createControls()
         "onlineUpdateButton", QStringLiteral("Aktualizuj oprogramowanie"), QRect(50, 330, 210, 25));
     editCompanyButton
         = createButton("editCompanyButton", QStringLiteral("Modyfikuj dane firmy"), QRect(365, 90, 380, 25));
+    // The month summary came after the original controls, so it takes the
+    // next command id. Under the picture, on the line of the other tabs'
+    // bottom buttons.
+    summaryReportButton = createButton("summaryReportButton",
+        QStringLiteral("          Zestawienie miesięczne:\r\n           "), QRect(595, 418, 190, 50));
 
     companyView = placed(new QPlainTextEdit(this), "companyView", QRect(365, 120, 380, 240));
     companyView->setProperty("controlId", 352);
@@ -256,12 +261,15 @@ void MainWindow::createControls()
     companyView->setFont(systemFont);
     companyView->hide();
 
-    reportPicture = placed(new PictureWidget(3000, this), "reportPicture", QRect(600, 75, 171, 356));
+    // Fifteen pixels higher than the report buttons' row would have it, so
+    // that the summary button fits under it.
+    reportPicture = placed(new PictureWidget(3000, this), "reportPicture", QRect(600, 60, 171, 356));
 
     helpButton->setBitmaps({ { 3010, { 3, 3 } } });
     employeeReportButton->setBitmaps({ { 3012, { 3, 3 } } });
     selectedReportButton->setBitmaps({ { 3011, { 3, 3 } } });
     dailyReportButton->setBitmaps({ { 3019, { 3, 3 } } });
+    summaryReportButton->setBitmaps({ { 3022, { 3, 3 } } });
     addEmployeeButton->setBitmaps({ { 3007, { 3, 5 } } });
     removeEmployeeButton->setBitmaps({ { 3009, { 3, 5 } } });
     addEventButton->setBitmaps({ { 3005, { 3, 9 } } });
@@ -409,7 +417,8 @@ void MainWindow::setProgress(int percent)
 QList<QWidget *> MainWindow::workingControls() const
 {
     return { tabs, removeEmployeeButton, addEmployeeButton, checkAllButton, uncheckAllButton,
-        selectedReportButton, employeeReportButton, dailyReportButton, addLeaveButton, addEventButton,
+        selectedReportButton, employeeReportButton, dailyReportButton, summaryReportButton, addLeaveButton,
+        addEventButton,
         deleteEventButton, downloadButton, imageUpdateButton, onlineUpdateButton, editCompanyButton,
         connectButton, disconnectButton, syncClockButton, undoButton, statusBar, deviceEventList.widget,
         monthTree, cardList.widget, reportList.widget, employeeList.widget, dayList.widget, yearCombo,
@@ -428,7 +437,8 @@ void MainWindow::setControlsEnabled(bool enabled)
 void MainWindow::redrawAllBitmaps()
 {
     for (QWidget *control : QList<QWidget *> { undoButton, helpButton, employeeReportButton, reportPicture,
-             selectedReportButton, dailyReportButton, addEmployeeButton, checkAllButton, uncheckAllButton,
+             selectedReportButton, dailyReportButton, summaryReportButton, addEmployeeButton, checkAllButton,
+             uncheckAllButton,
              removeEmployeeButton, addEventButton, deleteEventButton, addLeaveButton, tabs->tabBar() })
         control->update();
 }
@@ -562,7 +572,7 @@ QList<QWidget *> MainWindow::tabControls(int index) const
     switch (index) {
     case 0:
         return { monthTree, reportMonthLabel, reportList.widget, selectedReportButton, dailyReportButton,
-            checkAllButton, uncheckAllButton, reportPicture };
+            summaryReportButton, checkAllButton, uncheckAllButton, reportPicture };
     case 1:
         return { monthTree, reportMonthLabel, cardListLabel, cardList.widget, deviceEventsLabel,
             deviceEventList.widget };

@@ -87,6 +87,7 @@ public:
     BitmapButton *selectedReportButton;
     BitmapButton *employeeReportButton;
     BitmapButton *dailyReportButton;
+    BitmapButton *summaryReportButton;
     BitmapButton *addLeaveButton;
     BitmapButton *addEventButton;
     BitmapButton *deleteEventButton;
@@ -151,6 +152,7 @@ signals:
     void undoRequested();
     void selectedReportRequested(uint32_t year, uint32_t month);
     void dailyReportRequested(uint32_t year, uint32_t month);
+    void summaryReportRequested(uint32_t year, uint32_t month);
     void employeeReportRequested(const QString &cardText, uint32_t year, uint32_t month);
     void connectRequested();
     void disconnectRequested();

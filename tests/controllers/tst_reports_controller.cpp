@@ -21,7 +21,10 @@ private slots:
         controller.selectedEmployeesReport(2024, 3);
         controller.dailyReport(2024, 2);
         controller.employeeReport(QStringLiteral("0000000002"), 2023, 12);
-        QCOMPARE(f.dialogs.reports.size(), 3);
+        controller.summaryReport(2024, 1);
+        QCOMPARE(f.dialogs.reports.size(), 4);
+        QCOMPARE(reportKind(f.dialogs.reports[3]), ReportKind::Summary);
+        QCOMPARE(f.dialogs.reports[3].month, 1u);
         const ReportRequest selected = f.dialogs.reports[0];
         QCOMPARE(reportKind(selected), ReportKind::Selected);
         QCOMPARE(selected.year, 2024u);
@@ -47,6 +50,7 @@ private slots:
         QTest::newRow("selected, nothing picked") << "selected" << 0u << 0u << true;
         QTest::newRow("selected, no year") << "selected" << 0u << 3u << true;
         QTest::newRow("daily, no month") << "daily" << 2024u << 0u << true;
+        QTest::newRow("summary, no month") << "summary" << 2024u << 0u << true;
         QTest::newRow("single, nothing picked") << "single" << 0u << 0u << false;
     }
     void noMonthPicked()
@@ -62,6 +66,8 @@ private slots:
             controller.selectedEmployeesReport(year, month);
         else if (command == u"daily")
             controller.dailyReport(year, month);
+        else if (command == u"summary")
+            controller.summaryReport(year, month);
         else
             controller.employeeReport(QStringLiteral("0000000001"), year, month);
         QVERIFY(f.dialogs.reports.isEmpty());

@@ -26,7 +26,7 @@ private slots:
             { 3003, 45, 44 }, { 3004, 51, 44 }, { 3005, 38, 44 }, { 3006, 36, 44 }, { 3007, 40, 44 },
             { 3008, 41, 44 }, { 3009, 40, 44 }, { 3010, 45, 45 }, { 3011, 38, 44 }, { 3012, 38, 44 },
             { 3013, 70, 70 }, { 3014, 71, 67 }, { 3015, 84, 70 }, { 3016, 84, 70 }, { 3017, 84, 68 },
-            { 3018, 41, 44 }, { 3019, 38, 44 }, { 3020, 26, 26 }, { 3021, 26, 26 } };
+            { 3018, 41, 44 }, { 3019, 38, 44 }, { 3020, 26, 26 }, { 3021, 26, 26 }, { 3022, 38, 44 } };
         for (const auto &[id, width, height] : table)
             QTest::addRow("%d", id) << id << QSize(width, height);
     }
@@ -86,12 +86,12 @@ private slots:
         QCOMPARE(w.helpButton->bitmaps().first().id, 3010);
         QCOMPARE(w.deleteEventButton->bitmaps().first().at, QPoint(3, 18));
         QCOMPARE(w.uncheckAllButton->bitmaps().first().id, 3021);
-        QCOMPARE(w.reportPicture->geometry(), QRect(600, 75, 171, 356));
+        QCOMPARE(w.reportPicture->geometry(), QRect(600, 60, 171, 356));
         QVERIFY(w.connectButton->bitmaps().isEmpty());
         // The picture is drawn on the reports tab only.
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QImage shot = w.grab().toImage();
-        QCOMPARE(shot.pixel(600 + 171 / 2, 75 + 120), loadBitmapResource(3000).pixel(171 / 2, 120));
+        QCOMPARE(shot.pixel(600 + 171 / 2, 60 + 120), loadBitmapResource(3000).pixel(171 / 2, 120));
         w.tabs->setCurrentIndex(2);
         QVERIFY(!w.reportPicture->isVisible());
         w.tabs->setCurrentIndex(0);

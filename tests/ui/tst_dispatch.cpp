@@ -68,7 +68,8 @@ private slots:
                  &MainWindow::editEventRequested, &MainWindow::deleteEventsRequested })
             QObject::disconnect(w, signal, nullptr, nullptr);
         // The report dialog and its checks are driven in tst_report_dialog.
-        for (const auto signal : { &MainWindow::selectedReportRequested, &MainWindow::dailyReportRequested })
+        for (const auto signal : { &MainWindow::selectedReportRequested, &MainWindow::dailyReportRequested,
+                 &MainWindow::summaryReportRequested })
             QObject::disconnect(w, signal, nullptr, nullptr);
         QObject::disconnect(w, &MainWindow::employeeReportRequested, nullptr, nullptr);
     }
@@ -92,6 +93,8 @@ private slots:
             QStringLiteral("           Raport pojedynczego pracownika:\r\n         Luty 2024"));
         QCOMPARE(
             w->dailyReportButton->text(), QStringLiteral("          Raport dzienny:\r\n         Luty 2024"));
+        QCOMPARE(w->summaryReportButton->text(),
+            QStringLiteral("          Zestawienie miesięczne:\r\n         Luty 2024"));
     }
 
     void pickingAYearChangesNothing()
@@ -287,14 +290,17 @@ private slots:
         w->monthTree->setCurrentItem(w->monthTree->topLevelItem(0)->child(1));
         QSignalSpy selected(w, &MainWindow::selectedReportRequested);
         QSignalSpy daily(w, &MainWindow::dailyReportRequested);
+        QSignalSpy summary(w, &MainWindow::summaryReportRequested);
         QSignalSpy single(w, &MainWindow::employeeReportRequested);
         w->selectedReportButton->click();
         w->dailyReportButton->click();
+        w->summaryReportButton->click();
         w->reportList.widget->selectRow(1);
         d->reportDoubleClicked();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first(), (QVariantList { 2024u, 2u }));
         QCOMPARE(daily.first(), (QVariantList { 2024u, 2u }));
+        QCOMPARE(summary.first(), (QVariantList { 2024u, 2u }));
         QCOMPARE(single.first(), (QVariantList { Jan, 2024u, 2u }));
     }
 

@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("imageUpdateButton") << "imageUpdateButton" << QRect(50, 330, 210, 25) << 116;
         QTest::newRow("onlineUpdateButton") << "onlineUpdateButton" << QRect(50, 330, 210, 25) << 117;
         QTest::newRow("editCompanyButton") << "editCompanyButton" << QRect(365, 90, 380, 25) << 118;
+        QTest::newRow("summaryReportButton") << "summaryReportButton" << QRect(595, 418, 190, 50) << 119;
         QTest::newRow("companyView") << "companyView" << QRect(365, 120, 380, 240) << 352;
     }
     void creationTable()
@@ -124,7 +125,7 @@ private slots:
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->parentWidget(), w);
         QCOMPARE(widget->geometry(), geometry);
-        if (id >= 100 && id <= 118)
+        if (id >= 100 && id <= 119)
             QCOMPARE(commandId(widget), id);
         else if (id != 0)
             QCOMPARE(widget->property("controlId").toInt(), id);
@@ -146,7 +147,7 @@ private slots:
                 ids.append(commandId(child));
         }
         QList<int> expected;
-        for (int id = 100; id <= 118; ++id)
+        for (int id = 100; id <= 119; ++id)
             expected.append(id);
         QCOMPARE(ids, expected);
     }
@@ -184,7 +185,7 @@ private slots:
     void afterStartOnlyTheReportControlsAreVisible()
     {
         const QSet<QWidget *> expected { w->tabs, w->statusBar, w->messageBox, w->helpButton,
-            w->reportMonthLabel, w->dailyReportButton, w->selectedReportButton, w->checkAllButton,
+            w->reportMonthLabel, w->dailyReportButton, w->summaryReportButton, w->selectedReportButton, w->checkAllButton,
             w->uncheckAllButton, w->monthTree, w->reportList.widget, w->reportPicture };
         QCOMPARE(visibleControls(), expected);
         QVERIFY(w->progressBar->isHidden());
@@ -298,7 +299,7 @@ private slots:
         w->setControlsEnabled(false);
         for (QWidget *control : w->workingControls())
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-        QCOMPARE(w->workingControls().size(), 28);
+        QCOMPARE(w->workingControls().size(), 29);
         for (QWidget *control : QList<QWidget *> { w->helpButton, w->messageBox, w->employeeLabel,
                  w->deviceGroup, w->companyGroup, w->reportMonthLabel })
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
