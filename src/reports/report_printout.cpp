@@ -545,7 +545,7 @@ PrintGeometry printGeometry(int dpi, QSize page)
     // those holds its heading in a common sans-serif font, and the two times
     // a total of five-digit hours (a hundred employees' month).
     g.summaryRight = std::max(g.margin, std::min(g.tableRight, g.textRight));
-    const std::array<int, 8> summaryRules = { 830, 950, 1160, 1370, 1520, 1685, 1865, 2010 };
+    const std::array<int, 8> summaryRules = { 890, 1000, 1185, 1370, 1520, 1685, 1865, 2010 };
     for (size_t i = 0; i < summaryRules.size(); ++i)
         g.summaryRules[i] = std::min(summaryRules[i] * g.scale, g.summaryRight);
     return g;

@@ -271,7 +271,7 @@ QList<int> summaryRules(int dpi)
 {
     const int scale = dpi / 300;
     QList<int> rules;
-    for (int x : { 830, 950, 1160, 1370, 1520, 1685, 1865, 2010 })
+    for (int x : { 890, 1000, 1185, 1370, 1520, 1685, 1865, 2010 })
         rules.append(x * scale);
     return rules;
 }
