@@ -72,7 +72,7 @@ cp -r "$SOURCE/resources/demo" "$WORK/data"
 # keeps open.
 mkfifo "$WORK/recorder.in"
 "$SIMULATOR" "$WORK/recorder" --events-file "$SOURCE/resources/demo/events.dat" \
-    --start 2024-04-01 --events 32 <"$WORK/recorder.in" >"$WORK/recorder.log" 2>&1 &
+    --start 2024-04-01 --events 32 --clock-drift 95 <"$WORK/recorder.in" >"$WORK/recorder.log" 2>&1 &
 SIM_PID=$!
 exec 4>"$WORK/recorder.in"
 
@@ -121,7 +121,8 @@ shot polaczenie
 press "$(window_named '^Połączenie$')" Return
 wait_for 20 has_window '^Pytanie$'
 CLOCK_QUESTION=$(window_named '^Pytanie$')
-press "$CLOCK_QUESTION" Escape
+# Yes: the message area tells how far the recorder's clock had drifted.
+press "$CLOCK_QUESTION" Return
 wait_for 20 other_window '^Pytanie$' "$CLOCK_QUESTION"
 shot pobieranie
 press "$(other_window '^Pytanie$' "$CLOCK_QUESTION")" Return
@@ -147,6 +148,17 @@ press "$PRINT" Escape
 wait_for 20 sh -c "! xdotool search --onlyvisible --name '^Drukowanie\$' | grep -q ."
 press "$REPORT" Escape
 wait_for 20 sh -c "! xdotool search --onlyvisible --name '^Wydruk raportu\$' | grep -q ."
+
+# The month summary of March (three days to check would show here too).
+click 70 110
+click 690 443
+wait_for 20 has_window '^Wydruk raportu$'
+REPORT=$(window_named '^Wydruk raportu$')
+xdotool windowmove --sync "$REPORT" 0 0 2>/dev/null || xdotool windowmove "$REPORT" 0 0
+shot zestawienie
+press "$REPORT" Escape
+wait_for 20 sh -c "! xdotool search --onlyvisible --name '^Wydruk raportu\$' | grep -q ."
+click 70 98
 
 # Zdarzenia urządzenia: the first employee's card picked.
 click 270 25
