@@ -216,6 +216,18 @@ void monthSummaryText(ReportBuilder &builder)
         summaryNoChecksText(builder);
 }
 
+namespace {
+
+// The employee's "fullName extraId" as the first field of a CSV record.
+void appendCsvName(ReportBuilder &builder, uint32_t employee)
+{
+    const UserRecord &user = builder.db.users[employee];
+    appendCsvField(builder, { user.fullName, u" ", user.extraId });
+    appendReportText(builder, u",");
+}
+
+} // namespace
+
 void monthSummaryCsv(ReportBuilder &builder, QChar decimalSeparator)
 {
     const MonthSummary summary = computeMonthSummary(builder.db, builder.request);
@@ -228,18 +240,14 @@ void monthSummaryCsv(ReportBuilder &builder, QChar decimalSeparator)
         u"Pracownik,Dni pracy,Czas pracy,Godziny,Urlop zdrowotny,Wolne na żądanie,Urlop planowy,"
         u"Nieobecność,Dni do sprawdzenia\r\n");
     for (const SummaryRow &row : summary.rows) {
-        const UserRecord &user = builder.db.users[row.employee];
-        appendCsvField(builder, { user.fullName, u" ", user.extraId });
-        appendReportText(builder, u",");
+        appendCsvName(builder, row.employee);
         appendNumbers(builder, row, Form::Csv, decimalSeparator);
     }
     appendReportText(builder, u"Razem,");
     appendNumbers(builder, summary.total, Form::Csv, decimalSeparator);
     appendReportText(builder, u"\r\nDni do sprawdzenia\r\n");
     for (const SummaryCheck &check : summary.checks) {
-        const UserRecord &user = builder.db.users[check.employee];
-        appendCsvField(builder, { user.fullName, u" ", user.extraId });
-        appendReportText(builder, u",");
+        appendCsvName(builder, check.employee);
         appendCheckDate(builder, check, u",");
         appendReportText(builder, u",");
         appendCheckTimes(builder, check);
